@@ -51,9 +51,18 @@ void Write(LogLevel level, std::string_view line)
     }
 }
 
-void Info(std::string_view line) { Write(LogLevel::Info, line); }
-void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
-void Error(std::string_view line) { Write(LogLevel::Error, line); }
+void Info(std::string_view line)
+{
+    Write(LogLevel::Info, line);
+}
+void Warning(std::string_view line)
+{
+    Write(LogLevel::Warning, line);
+}
+void Error(std::string_view line)
+{
+    Write(LogLevel::Error, line);
+}
 
 int AddSink(LogSink sink)
 {
@@ -88,7 +97,9 @@ LogCapture::LogCapture()
         hadStderr_ = state.stderrEnabled;
         state.stderrEnabled = false;
     }
-    sink_ = Log::AddSink([this](LogLevel level, std::string_view text) { lines_.push_back({level, std::string(text)}); });
+    sink_ = Log::AddSink([this](LogLevel level, std::string_view text) {
+        lines_.push_back({level, std::string(text)});
+    });
 }
 
 LogCapture::~LogCapture()

@@ -1,0 +1,46 @@
+// Components: behaviour or data attached to one scene object, which owns them. A component is created by
+// GameObject::AddComponent (never on its own) and destroyed with its object or by Destroy(component).
+// The creation step (Awake) and OnDestroy are for every component; per-frame steps live on Behaviour.
+#pragma once
+
+#include "platform/core/Object.hpp"
+
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& Tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+protected:
+    Component() = default;
+    /// Creation step: runs once, when the component first exists in an active scene object.
+    virtual void Awake() {}
+    /// Runs once before the component is freed, if Awake ran.
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class Scene;
+    friend struct Lifecycle;
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+};
+
+} // namespace Engine
+
+// The templates above need the full scene object.
+#include "platform/core/GameObject.hpp"

@@ -1,0 +1,163 @@
+// Scene objects: a name, a tag, an active flag, a transform, components and (through the transform)
+// children. The scene owns every object; an object owns its components. Deactivating an object hides it
+// with its children and suspends their components.
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class Scene;
+class Transform;
+
+class GameObject final : public Object {
+public:
+    /// A new object at the root of the active scene.
+    static GameObject& Create(std::string name = "GameObject");
+
+    ~GameObject() override;
+
+    Transform& transform() const { return *transform_; }
+    Scene& GetScene() const { return *scene_; }
+
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    /// Switching on runs Awake (first time) and OnEnable below; switching off runs OnDisable below.
+    void SetActive(bool active);
+
+    /// Adds a component constructed from the arguments; its Awake and OnEnable run before this returns
+    /// when the object is active in a live scene.
+    template <class T, class... Args> T& AddComponent(Args&&... args)
+    {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    /// Adds an already built component (scene loading, instantiation).
+    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+    /// The first component of class T on this object, or nullptr.
+    template <class T> T* GetComponent() const
+    {
+        for (const auto& component : components_) {
+            if (auto* found = dynamic_cast<T*>(component.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> GetComponents() const
+    {
+        std::vector<T*> found;
+        for (const auto& component : components_) {
+            if (auto* match = dynamic_cast<T*>(component.get())) {
+                found.push_back(match);
+            }
+        }
+        return found;
+    }
+    /// Depth-first, this object first; inactive objects are skipped unless asked for.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
+    {
+        T* result = nullptr;
+        VisitDepthFirst(includeInactive, [&](const GameObject& object) {
+            result = object.GetComponent<T>();
+            return result == nullptr;
+        });
+        return result;
+    }
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    {
+        std::vector<T*> found;
+        VisitDepthFirst(includeInactive, [&](const GameObject& object) {
+            for (const auto& component : object.components_) {
+                if (auto* match = dynamic_cast<T*>(component.get())) {
+                    found.push_back(match);
+                }
+            }
+            return true;
+        });
+        return found;
+    }
+    template <class T> T* GetComponentInParent() const
+    {
+        for (const GameObject* object = this; object; object = object->Parent()) {
+            if (auto* found = object->GetComponent<T>()) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    std::span<const std::unique_ptr<Component>> Components() const { return components_; }
+    /// The parent's scene object, or nullptr at the root.
+    GameObject* Parent() const;
+
+private:
+    friend class Scene;
+    friend class Runtime;
+    friend class Transform;
+
+    GameObject(Scene& scene, std::string name);
+    Component& Attach(std::unique_ptr<Component> component);
+    /// Recomputes the hierarchy flag below this object and runs the enable/disable steps that follow.
+    void RefreshActiveInHierarchy();
+    /// Calls visit on this object and its descendants, depth first, until it returns false.
+    template <class F> bool VisitDepthFirst(bool includeInactive, F&& visit) const;
+
+    Scene* scene_;
+    int sceneSlot_ = -1;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+};
+
+} // namespace Engine
+
+#include "platform/core/Transform.hpp"
+
+namespace Engine {
+
+template <class F> bool GameObject::VisitDepthFirst(bool includeInactive, F&& visit) const
+{
+    if (!includeInactive && !activeInHierarchy_) {
+        return true;
+    }
+    if (!visit(*this)) {
+        return false;
+    }
+    for (int i = 0; i < transform_->ChildCount(); ++i) {
+        if (!transform_->GetChild(i).gameObject().VisitDepthFirst(includeInactive, visit)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class T> T* Component::GetComponent() const
+{
+    return gameObject_->GetComponent<T>();
+}
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
+{
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
+{
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+
+} // namespace Engine

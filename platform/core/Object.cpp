@@ -1,0 +1,84 @@
+#include "platform/core/Object.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+struct Slot {
+    std::uint32_t generation = 1;
+    bool live = false;
+};
+
+struct Registry {
+    std::vector<Slot> slots;
+    std::vector<std::uint32_t> freeSlots;
+    int nextId = 1;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+} // namespace
+
+Object::Object()
+{
+    auto& registry = TheRegistry();
+    instanceId_ = registry.nextId++;
+    if (registry.freeSlots.empty()) {
+        slot_ = static_cast<std::uint32_t>(registry.slots.size());
+        registry.slots.emplace_back();
+    } else {
+        slot_ = registry.freeSlots.back();
+        registry.freeSlots.pop_back();
+    }
+    registry.slots[slot_].live = true;
+}
+
+Object::~Object()
+{
+    auto& registry = TheRegistry();
+    auto& slot = registry.slots[slot_];
+    slot.live = false;
+    ++slot.generation;
+    registry.freeSlots.push_back(slot_);
+}
+
+std::string Object::TypeName() const
+{
+    return DemangledName(typeid(*this).name());
+}
+
+bool ObjectSlots::IsLive(std::uint32_t slot, std::uint32_t generation)
+{
+    const auto& slots = TheRegistry().slots;
+    return slot < slots.size() && slots[slot].live && slots[slot].generation == generation;
+}
+
+std::uint32_t ObjectSlots::Generation(std::uint32_t slot)
+{
+    return TheRegistry().slots[slot].generation;
+}
+
+std::string DemangledName(const char* mangled)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    // Messages name the class as a game programmer wrote it, without its namespace.
+    if (auto colon = name.rfind("::"); colon != std::string::npos && name.find('<') == std::string::npos) {
+        name = name.substr(colon + 2);
+    }
+    return name;
+}
+
+} // namespace Engine

@@ -1,0 +1,51 @@
+// Engine objects: everything the scene owns (scene objects, components) has an instance id and a slot in
+// one registry, so weak handles (Ref<T>) can tell a live object from a destroyed one without owning it.
+// Objects are created and freed on the main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    /// Unique for the life of the program; never reused.
+    int GetInstanceID() const { return instanceId_; }
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    /// Readable class name ("Transform", "Player"), for log lines and the component registry.
+    virtual std::string TypeName() const;
+    /// True once Destroy was asked for; the object stays live until the end of the frame.
+    bool IsDestroyPending() const { return destroyPending_; }
+
+protected:
+    Object();
+
+private:
+    friend struct ObjectSlots;
+    friend class Runtime;
+    friend class Scene;
+    template <class T> friend class Ref;
+    int instanceId_;
+    std::uint32_t slot_;
+    bool destroyPending_ = false;
+    std::string name_;
+};
+
+/// The registry behind Ref<T>: a slot per live object, with a generation that moves on when it dies.
+struct ObjectSlots {
+    static bool IsLive(std::uint32_t slot, std::uint32_t generation);
+    static std::uint32_t Generation(std::uint32_t slot);
+    static std::uint32_t SlotOf(const Object& object) { return object.slot_; }
+};
+
+/// Demangled name of a type, for messages.
+std::string DemangledName(const char* mangled);
+
+} // namespace Engine

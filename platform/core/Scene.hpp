@@ -1,0 +1,111 @@
+// A scene: the owner of a set of scene objects. A live scene runs the lifecycle of its components (Awake,
+// OnEnable, the per-frame steps through the Runtime); a scene that is not live is storage only (level
+// templates, objects being built), where components exist but no step of theirs runs. Whole trees move
+// from a storage scene into a live one, so an instance is complete before its first Awake.
+#pragma once
+
+#include "platform/core/GameObject.hpp"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Behaviour;
+
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene", bool live = true);
+    /// Frees every object; in a live scene OnDisable and OnDestroy run first.
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return name_; }
+    bool IsLive() const { return live_; }
+    /// Index in the application's scene list, -1 for scenes built in code.
+    int BuildIndex() const { return buildIndex_; }
+    void SetBuildIndex(int index) { buildIndex_ = index; }
+
+    GameObject& CreateGameObject(std::string name = "GameObject");
+    /// Moves the tree under root (from any scene) to this scene's root; in a live scene the tree's
+    /// components then wake up, depth first, as if just created.
+    void MoveHere(GameObject& root);
+
+    std::span<Transform* const> Roots() const { return roots_; }
+    int ObjectCount() const { return static_cast<int>(objects_.size()); }
+    /// Every object, roots first and each tree depth first (a snapshot: safe to destroy while walking).
+    std::vector<GameObject*> AllObjects() const;
+
+    /// The first component of class T on an active object (and enabled, for behaviours), in scene order.
+    template <class T> T* FindFirstObjectByType() const;
+    template <class T> std::vector<T*> FindObjectsByType() const;
+    /// An active object by name, or by a path from a root "a/b/c"; nullptr when absent.
+    GameObject* Find(std::string_view nameOrPath) const;
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Runtime;
+    friend class Transform;
+
+    void Adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Release(GameObject& object);
+    void RegisterBehaviour(Behaviour& behaviour);
+    void UnregisterBehaviour(Behaviour& behaviour);
+    /// The lifecycle of a component that has just arrived on an object of this scene.
+    void Arrive(Component& component);
+    /// Frees a tree now: OnDisable, OnDestroy, then the objects.
+    void FreeTree(GameObject& root);
+    void FreeComponent(Component& component);
+    void CompactBehaviours();
+
+    std::string name_;
+    bool live_;
+    int buildIndex_ = -1;
+    // Ownership in no particular order; GameObject::sceneSlot_ is the index here.
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    // Behaviours in creation order, walked by index each frame; freed entries are nulled, then compacted
+    // at the end of the frame so a walk never sees the list move.
+    std::vector<Behaviour*> behaviours_;
+    bool behavioursHaveHoles_ = false;
+};
+
+template <class T> std::vector<T*> Scene::FindObjectsByType() const
+{
+    std::vector<T*> found;
+    for (Transform* root : roots_) {
+        auto inTree = root->gameObject().GetComponentsInChildren<T>(false);
+        for (T* component : inTree) {
+            if constexpr (std::is_base_of_v<Behaviour, T>) {
+                if (!component->Enabled()) {
+                    continue;
+                }
+            }
+            found.push_back(component);
+        }
+    }
+    return found;
+}
+
+template <class T> T* Scene::FindFirstObjectByType() const
+{
+    for (Transform* root : roots_) {
+        for (T* component : root->gameObject().GetComponentsInChildren<T>(false)) {
+            if constexpr (std::is_base_of_v<Behaviour, T>) {
+                if (!component->Enabled()) {
+                    continue;
+                }
+            }
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace Engine
+
+#include "platform/core/Behaviour.hpp"

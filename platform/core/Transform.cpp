@@ -1,0 +1,259 @@
+#include "platform/core/Transform.hpp"
+
+#include "platform/core/Errors.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Scene.hpp"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace Engine {
+namespace {
+
+Vector3 DivideSafe(Vector3 a, Vector3 b)
+{
+    auto divide = [](float x, float y) { return y == 0 ? 0.0f : x / y; };
+    return {divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z)};
+}
+
+} // namespace
+
+void Transform::MarkDirty()
+{
+    // Invariant: a dirty transform has only dirty descendants, so an already dirty one stops the walk.
+    if (worldDirty_) {
+        return;
+    }
+    worldDirty_ = true;
+    for (Transform* child : children_) {
+        child->MarkDirty();
+    }
+}
+
+void Transform::SetLocalPosition(Vector3 position)
+{
+    localPosition_ = position;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(Quaternion rotation)
+{
+    localRotation_ = Quaternion::Normalize(rotation);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(Vector3 scale)
+{
+    localScale_ = scale;
+    MarkDirty();
+}
+
+const Matrix4x4& Transform::LocalToWorldMatrix() const
+{
+    if (worldDirty_) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        if (parent_) {
+            localToWorld_ = parent_->LocalToWorldMatrix() * local;
+            worldRotation_ = Quaternion::Normalize(parent_->Rotation() * localRotation_);
+        } else {
+            localToWorld_ = local;
+            worldRotation_ = localRotation_;
+        }
+        worldDirty_ = false;
+    }
+    return localToWorld_;
+}
+
+Vector3 Transform::Position() const
+{
+    return LocalToWorldMatrix().GetPosition();
+}
+
+void Transform::SetPosition(Vector3 position)
+{
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+}
+
+Quaternion Transform::Rotation() const
+{
+    LocalToWorldMatrix();
+    return worldRotation_;
+}
+
+void Transform::SetRotation(Quaternion rotation)
+{
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * rotation : rotation);
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation)
+{
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 Transform::LossyScale() const
+{
+    // Undo the world rotation; what remains on the diagonal is the scale along the object's own axes.
+    const Matrix4x4 unrotated = Matrix4x4::Rotate(Quaternion::Inverse(Rotation())) * LocalToWorldMatrix();
+    return {unrotated(0, 0), unrotated(1, 1), unrotated(2, 2)};
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 point) const
+{
+    return LocalToWorldMatrix().Inverse().MultiplyPoint3x4(point);
+}
+
+Vector3 Transform::InverseTransformDirection(Vector3 direction) const
+{
+    return Quaternion::Inverse(Rotation()) * direction;
+}
+
+void Transform::Translate(Vector3 translation, Space relativeTo)
+{
+    SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo)
+{
+    const Quaternion turn = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(localRotation_ * turn);
+    } else {
+        SetRotation(turn * Rotation());
+    }
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo)
+{
+    const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    if (relativeTo == Space::Self) {
+        SetLocalRotation(localRotation_ * turn);
+    } else {
+        SetRotation(turn * Rotation());
+    }
+}
+
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp)
+{
+    const Vector3 forward = worldPosition - Position();
+    if (forward.SqrMagnitude() > 0) {
+        SetRotation(Quaternion::LookRotation(forward, worldUp));
+    }
+}
+
+std::vector<Transform*>& Transform::Siblings()
+{
+    return parent_ ? parent_->children_ : gameObject().GetScene().roots_;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    if (parent == parent_) {
+        return;
+    }
+    if (parent && (parent == this || parent->IsChildOf(*this))) {
+        Log::Error(fmt::format("Can't parent '{}' under '{}': that would put it below itself.",
+                               gameObject().Name(), parent->gameObject().Name()));
+        return;
+    }
+    if (parent && &parent->gameObject().GetScene() != &gameObject().GetScene()) {
+        Log::Error(fmt::format("Can't parent '{}' under '{}': they belong to different scenes.",
+                               gameObject().Name(), parent->gameObject().Name()));
+        return;
+    }
+    const Vector3 worldPosition = Position();
+    const Quaternion worldRotation = Rotation();
+    const Vector3 worldScale = LossyScale();
+
+    std::erase(Siblings(), this);
+    parent_ = parent;
+    Siblings().push_back(this);
+
+    if (worldPositionStays) {
+        if (parent_) {
+            localPosition_ = parent_->InverseTransformPoint(worldPosition);
+            localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent_->Rotation()) * worldRotation);
+            localScale_ = DivideSafe(worldScale, parent_->LossyScale());
+        } else {
+            localPosition_ = worldPosition;
+            localRotation_ = worldRotation;
+            localScale_ = worldScale;
+        }
+    }
+    worldDirty_ = false;
+    MarkDirty();
+    gameObject().RefreshActiveInHierarchy();
+}
+
+Transform& Transform::Root()
+{
+    Transform* root = this;
+    while (root->parent_) {
+        root = root->parent_;
+    }
+    return *root;
+}
+
+Transform& Transform::GetChild(int index) const
+{
+    if (index < 0 || index >= ChildCount()) {
+        throw ArgumentError(fmt::format("Child index {} is out of range: '{}' has {} children.", index,
+                                        gameObject().Name(), ChildCount()));
+    }
+    return *children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const
+{
+    const auto slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->gameObject().Name() == head) {
+            if (slash == std::string_view::npos) {
+                return child;
+            }
+            if (Transform* found = child->Find(path.substr(slash + 1))) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const
+{
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int Transform::GetSiblingIndex() const
+{
+    auto& siblings = const_cast<Transform*>(this)->Siblings();
+    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(int index)
+{
+    auto& siblings = Siblings();
+    std::erase(siblings, this);
+    const auto at = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + at, this);
+}
+
+void Transform::SetAsLastSibling()
+{
+    SetSiblingIndex(static_cast<int>(Siblings().size()));
+}
+
+void Transform::DetachChildren()
+{
+    while (!children_.empty()) {
+        children_.back()->SetParent(nullptr, true);
+    }
+}
+
+} // namespace Engine

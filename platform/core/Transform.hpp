@@ -1,0 +1,91 @@
+// Transform: position, rotation and scale of a scene object, local (relative to the parent) and world.
+// Every scene object has exactly one, created with it. Left-handed, +Y up, +Z forward; Euler angles in
+// degrees, applied Z, then X, then Y; world Euler angles read back in 0..360. World values are cached and
+// recomputed only after a change above or at this transform.
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/math/Matrix4x4.hpp"
+#include "platform/math/Quaternion.hpp"
+#include "platform/math/Vector3.hpp"
+
+#include <vector>
+
+namespace Engine {
+
+enum class Space { World, Self };
+
+class Transform final : public Component {
+public:
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 position);
+    Quaternion LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion rotation);
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 scale);
+
+    Vector3 Position() const;
+    void SetPosition(Vector3 position);
+    Quaternion Rotation() const;
+    void SetRotation(Quaternion rotation);
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+    /// World scale as far as a scale can describe it (exact without rotated non-uniform parents).
+    Vector3 LossyScale() const;
+
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
+
+    const Matrix4x4& LocalToWorldMatrix() const;
+    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    Vector3 TransformPoint(Vector3 point) const { return LocalToWorldMatrix().MultiplyPoint3x4(point); }
+    Vector3 InverseTransformPoint(Vector3 point) const;
+    /// Rotation only.
+    Vector3 TransformDirection(Vector3 direction) const { return Rotation() * direction; }
+    Vector3 InverseTransformDirection(Vector3 direction) const;
+    /// Rotation and scale.
+    Vector3 TransformVector(Vector3 vector) const { return LocalToWorldMatrix().MultiplyVector(vector); }
+
+    void Translate(Vector3 translation, Space relativeTo = Space::Self);
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
+    void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::Up());
+
+    Transform* Parent() const { return parent_; }
+    /// Re-parents (nullptr: to the root). With worldPositionStays the world position, rotation and scale
+    /// are kept; otherwise the local values are, and the object moves with its new parent.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform& Root();
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform& GetChild(int index) const;
+    /// A direct child by name, or a path "a/b/c" below this transform; nullptr when absent.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void DetachChildren();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    Transform() = default;
+    void MarkDirty();
+    std::vector<Transform*>& Siblings();
+
+    Vector3 localPosition_ = Vector3::Zero();
+    Quaternion localRotation_ = Quaternion::Identity();
+    Vector3 localScale_ = Vector3::One();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    // Cached world values; valid while worldDirty_ is false.
+    mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
+    mutable Quaternion worldRotation_ = Quaternion::Identity();
+    mutable bool worldDirty_ = true;
+};
+
+} // namespace Engine

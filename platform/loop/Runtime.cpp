@@ -1,0 +1,268 @@
+#include "platform/loop/Runtime.hpp"
+
+#include "platform/core/Log.hpp"
+#include "platform/loop/Time.hpp"
+#include "platform/loop/TimeState.hpp"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace Engine {
+namespace {
+
+Runtime* current = nullptr;
+
+} // namespace
+
+Runtime::Runtime()
+{
+    if (current) {
+        throw std::logic_error("Only one Runtime may exist at a time: destroy the old one first.");
+    }
+    current = this;
+    TimeState::Get().Reset();
+    scene_ = std::make_unique<Scene>("Scene", true);
+}
+
+Runtime::~Runtime()
+{
+    // Components may reach services and routines while they are torn down, so the scene goes first.
+    retired_.clear();
+    scene_.reset();
+    while (!services_.empty()) {
+        services_.pop_back();
+    }
+    current = nullptr;
+}
+
+Runtime& Runtime::Current()
+{
+    if (!current) {
+        throw NullReferenceError("No Runtime exists: create an Engine::Runtime before using scene objects.");
+    }
+    return *current;
+}
+
+bool Runtime::Exists()
+{
+    return current != nullptr;
+}
+
+void Runtime::SetActiveScene(std::unique_ptr<Scene> scene)
+{
+    destroyQueue_.clear();
+    delayedDestroys_.clear();
+    // The caller may be a component of the old scene: it is freed at the end of the frame, not under it.
+    retired_.push_back(std::move(scene_));
+    scene_ = std::move(scene);
+    if (!inFrame_) {
+        retired_.clear();
+    }
+}
+
+int Runtime::AddHook(LoopPhase phase, std::function<void()> hook)
+{
+    hooks_.push_back({nextHookId_, phase, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Runtime::RemoveHook(int id)
+{
+    // A hook may remove itself while hooks run: mark it, the walk skips and sweeps it.
+    for (auto& hook : hooks_) {
+        if (hook.id == id) {
+            hook.run = nullptr;
+        }
+    }
+}
+
+void Runtime::RunHooks(LoopPhase phase)
+{
+    const std::size_t count = hooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (hooks_[i].phase != phase || !hooks_[i].run) {
+            continue;
+        }
+        try {
+            hooks_[i].run();
+        } catch (const std::exception& error) {
+            ReportFailure(nullptr, "engine service", error.what());
+        }
+    }
+}
+
+void Runtime::ReportFailure(const Component* component, const char* step, const char* what)
+{
+    if (component) {
+        Log::Error(fmt::format("{} of {} on '{}' failed: {}", step, component->TypeName(),
+                               component->gameObject().Name(), what));
+    } else {
+        Log::Error(fmt::format("{} failed: {}", step, what));
+    }
+}
+
+template <class Step> void Runtime::ForEachBehaviour(std::uint8_t bit, const char* name, Step step)
+{
+    // Walk by index up to today's count: behaviours created during the walk wait for the next frame,
+    // and freed ones leave a hole rather than moving the list.
+    Scene* walking = scene_.get();
+    auto& behaviours = walking->behaviours_;
+    const std::size_t count = behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours[i];
+        if (!behaviour || (behaviour->unused_ & bit) || !behaviour->started_ ||
+            !behaviour->IsActiveAndEnabled()) {
+            continue;
+        }
+        Guard(*behaviour, name, [&] { step(*behaviour); });
+        // A step that replaced the scene ends the walk: the rest belongs to the retired scene.
+        if (scene_.get() != walking) {
+            return;
+        }
+    }
+}
+
+void Runtime::RunStarts()
+{
+    auto& behaviours = scene_->behaviours_;
+    const std::size_t count = behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours[i];
+        if (!behaviour || behaviour->started_ || !behaviour->IsActiveAndEnabled()) {
+            continue;
+        }
+        behaviour->started_ = true;
+        if (!(behaviour->unused_ & Behaviour::StartBit)) {
+            Guard(*behaviour, "Start", [&] { behaviour->Start(); });
+        }
+    }
+}
+
+void Runtime::FixedStep()
+{
+    auto& clock = TimeState::Get();
+    clock.inFixedStep = true;
+    ForEachBehaviour(Behaviour::FixedUpdateBit, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+    RunHooks(LoopPhase::FixedStep);
+    RunHooks(LoopPhase::Physics);
+    routines_.ResumeFixedStep();
+    clock.inFixedStep = false;
+}
+
+void Runtime::Frame(float unscaledDelta)
+{
+    auto& clock = TimeState::Get();
+    const float scaled = std::min(std::max(unscaledDelta, 0.0f) * clock.timeScale, Time::MaximumDeltaTime);
+    clock.unscaledDeltaTime = unscaledDelta;
+    clock.unscaledTime += unscaledDelta;
+    clock.deltaTime = scaled;
+    clock.time += scaled;
+    ++clock.frameCount;
+    inFrame_ = true;
+
+    RunStarts();
+
+    // Fixed steps catch up with the frame's clock; the small slack absorbs rounding of 0.02 in floats.
+    const double step = clock.fixedDeltaTime;
+    while ((fixedSteps_ + 1) * step <= clock.time + 1e-9) {
+        ++fixedSteps_;
+        clock.fixedTime = fixedSteps_ * step;
+        FixedStep();
+    }
+
+    RunHooks(LoopPhase::Input);
+
+    ForEachBehaviour(Behaviour::UpdateBit, "Update", [](Behaviour& b) { b.Update(); });
+    routines_.ResumeTimed(clock.time);
+    RunHooks(LoopPhase::Update);
+
+    ForEachBehaviour(Behaviour::LateUpdateBit, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    RunHooks(LoopPhase::LateUpdate);
+
+    RunHooks(LoopPhase::Render);
+    ForEachBehaviour(Behaviour::GuiBit, "OnGUI", [](Behaviour& b) { b.OnGUI(); });
+
+    EndOfFrame();
+}
+
+void Runtime::RunFrames(int count, float unscaledDelta)
+{
+    for (int i = 0; i < count; ++i) {
+        Frame(unscaledDelta);
+    }
+}
+
+void Runtime::Destroy(Object& object, float delaySeconds)
+{
+    if (delaySeconds > 0) {
+        delayedDestroys_.push_back({Ref<Object>(object), TimeState::Get().Now() + delaySeconds});
+        return;
+    }
+    if (!object.destroyPending_) {
+        object.destroyPending_ = true;
+        destroyQueue_.emplace_back(object);
+    }
+}
+
+void Runtime::DestroyImmediate(Object& object)
+{
+    FreeNow(object);
+}
+
+void Runtime::FreeNow(Object& object)
+{
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        gameObject->GetScene().FreeTree(*gameObject);
+    } else if (auto* transform = dynamic_cast<Transform*>(&object)) {
+        Log::Error(fmt::format("Can't destroy the Transform of '{}': destroy the scene object instead.",
+                               transform->gameObject().Name()));
+        object.destroyPending_ = false;
+    } else if (auto* component = dynamic_cast<Component*>(&object)) {
+        component->gameObject().GetScene().FreeComponent(*component);
+    } else {
+        delete &object;
+    }
+}
+
+void Runtime::EndOfFrame()
+{
+    const double now = TimeState::Get().time;
+    for (std::size_t i = 0; i < delayedDestroys_.size();) {
+        if (delayedDestroys_[i].due <= now) {
+            if (auto* object = delayedDestroys_[i].object.Get()) {
+                Destroy(*object);
+            }
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    // OnDestroy may ask for more destroys; they join this same pass.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (auto* object = destroyQueue_[i].Get()) {
+            FreeNow(*object);
+        }
+    }
+    destroyQueue_.clear();
+    retired_.clear();
+    inFrame_ = false;
+    scene_->CompactBehaviours();
+    RunHooks(LoopPhase::EndOfFrame);
+    std::erase_if(hooks_, [](const Hook& hook) { return !hook.run; });
+}
+
+void Destroy(Object* object, float delaySeconds)
+{
+    if (object) {
+        Runtime::Current().Destroy(*object, delaySeconds);
+    }
+}
+
+void DestroyImmediate(Object* object)
+{
+    if (object) {
+        Runtime::Current().DestroyImmediate(*object);
+    }
+}
+
+} // namespace Engine

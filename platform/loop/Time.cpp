@@ -1,0 +1,82 @@
+#include "platform/loop/Time.hpp"
+
+#include "platform/loop/TimeState.hpp"
+
+namespace Engine {
+
+TimeState& TimeState::Get()
+{
+    static TimeState state;
+    return state;
+}
+
+void TimeState::Reset()
+{
+    TimeState fresh;
+    fresh.screenWidth = screenWidth;
+    fresh.screenHeight = screenHeight;
+    *this = fresh;
+}
+
+float Time::GameTime()
+{
+    return static_cast<float>(TimeState::Get().Now());
+}
+float Time::DeltaTime()
+{
+    const auto& state = TimeState::Get();
+    return state.inFixedStep ? state.fixedDeltaTime : state.deltaTime;
+}
+float Time::UnscaledDeltaTime()
+{
+    return TimeState::Get().unscaledDeltaTime;
+}
+float Time::UnscaledTime()
+{
+    return static_cast<float>(TimeState::Get().unscaledTime);
+}
+float Time::FixedDeltaTime()
+{
+    return TimeState::Get().fixedDeltaTime;
+}
+float Time::TimeScale()
+{
+    return TimeState::Get().timeScale;
+}
+void Time::SetTimeScale(float scale)
+{
+    TimeState::Get().timeScale = scale > 0 ? scale : 0;
+}
+int Time::FrameCount()
+{
+    return TimeState::Get().frameCount;
+}
+bool Time::InFixedStep()
+{
+    return TimeState::Get().inFixedStep;
+}
+
+int Screen::Width()
+{
+    return TimeState::Get().screenWidth;
+}
+int Screen::Height()
+{
+    return TimeState::Get().screenHeight;
+}
+void Screen::SetSize(int width, int height)
+{
+    TimeState::Get().screenWidth = width;
+    TimeState::Get().screenHeight = height;
+}
+
+int Application::TargetFrameRate()
+{
+    return TimeState::Get().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int framesPerSecond)
+{
+    TimeState::Get().targetFrameRate = framesPerSecond;
+}
+
+} // namespace Engine

@@ -1,0 +1,41 @@
+// Time and frame facts of the running game, all in seconds as 32-bit floats at the API.
+// Inside a fixed step, GameTime() is the fixed step's time and DeltaTime() the fixed step's length.
+#pragma once
+
+namespace Engine {
+
+class Time {
+public:
+    /// Game clock: scaled seconds since the game started.
+    static float GameTime();
+    /// Scaled length of this frame (or of the fixed step, inside one).
+    static float DeltaTime();
+    static float UnscaledDeltaTime();
+    static float UnscaledTime();
+    /// Scaled seconds per fixed step (0.02).
+    static float FixedDeltaTime();
+    static float TimeScale();
+    /// Negative scales are refused and read as 0.
+    static void SetTimeScale(float scale);
+    static int FrameCount();
+    static bool InFixedStep();
+    /// A frame's scaled time is capped so a stall never sets off a spiral of catch-up fixed steps.
+    static constexpr float MaximumDeltaTime = 1.0f / 3.0f;
+};
+
+class Screen {
+public:
+    static int Width();
+    static int Height();
+    /// Set by the host; the headless default is 1080 x 1920 (a portrait phone).
+    static void SetSize(int width, int height);
+};
+
+class Application {
+public:
+    /// The frame rate the host paces to; -1 lets the host choose.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+};
+
+} // namespace Engine

@@ -1,0 +1,139 @@
+#include "platform/core/Transform.hpp"
+#include "support/RuntimeFixture.hpp"
+
+using namespace Engine;
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+void ExpectSameRotation(Quaternion actual, Quaternion expected)
+{
+    EXPECT_NEAR(std::abs(Quaternion::Dot(actual, expected)), 1.0f, 1e-5f);
+}
+
+} // namespace
+
+using TransformTest = RuntimeTest;
+
+TEST_F(TransformTest, WorldAndLocalRoundTripUnderARotatedScaledParent)
+{
+    auto& parent = GameObject::Create("parent");
+    parent.transform().SetPosition({1, 2, 3});
+    parent.transform().SetRotation(Quaternion::Euler(10, 70, -30));
+    parent.transform().SetLocalScale({2, 2, 2});
+    auto& child = GameObject::Create("child");
+    child.transform().SetParent(&parent.transform(), false);
+    child.transform().SetLocalPosition({1, 0, 0});
+
+    // One unit along the parent's right, doubled by its scale.
+    ExpectNear(child.transform().Position(), Vector3{1, 2, 3} + parent.transform().Right() * 2);
+
+    const Vector3 world{-4, 5, 9};
+    child.transform().SetPosition(world);
+    ExpectNear(child.transform().Position(), world);
+    ExpectNear(parent.transform().TransformPoint(child.transform().LocalPosition()), world);
+
+    const Quaternion rotation = Quaternion::Euler(45, 20, 5);
+    child.transform().SetRotation(rotation);
+    ExpectSameRotation(child.transform().Rotation(), rotation);
+    ExpectSameRotation(parent.transform().Rotation() * child.transform().LocalRotation(), rotation);
+    ExpectNear(child.transform().LossyScale(), {2, 2, 2});
+}
+
+TEST_F(TransformTest, ParentingKeepsWorldValuesOrLocalValuesAsAsked)
+{
+    auto& parent = GameObject::Create("parent");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    parent.transform().SetLocalScale({1, 3, 1});
+
+    auto& kept = GameObject::Create("kept");
+    kept.transform().SetPosition({0, 1, 5});
+    kept.transform().SetParent(&parent.transform(), true);
+    ExpectNear(kept.transform().Position(), {0, 1, 5});
+    ExpectNear(kept.transform().LossyScale(), {1, 1, 1});
+
+    auto& moved = GameObject::Create("moved");
+    moved.transform().SetLocalPosition({0, 1, 5});
+    moved.transform().SetParent(&parent.transform(), false);
+    ExpectNear(moved.transform().LocalPosition(), {0, 1, 5});
+    // Local +Z turns to world +X under a quarter turn about Y; local Y is stretched three times.
+    ExpectNear(moved.transform().Position(), {15, 3, 0});
+
+    moved.transform().SetParent(nullptr, true);
+    ExpectNear(moved.transform().Position(), {15, 3, 0});
+}
+
+TEST_F(TransformTest, MovingAParentMovesItsChildren)
+{
+    auto& parent = GameObject::Create("parent");
+    auto& child = GameObject::Create("child");
+    child.transform().SetParent(&parent.transform());
+    child.transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(child.transform().Position(), {0, 0, 1});
+    parent.transform().SetPosition({5, 0, 0});
+    parent.transform().SetRotation(Quaternion::Euler(0, 180, 0));
+    ExpectNear(child.transform().Position(), {5, 0, -1});
+}
+
+struct EulerCase {
+    Vector3 euler;
+    Vector3 forward;
+    Vector3 up;
+};
+
+class TransformEulerTest : public RuntimeTest, public ::testing::WithParamInterface<EulerCase> {};
+
+TEST_P(TransformEulerTest, KnownRotationsTurnTheAxesAndReadBackIn0To360)
+{
+    const auto& c = GetParam();
+    auto& object = GameObject::Create("turned");
+    object.transform().SetEulerAngles(c.euler);
+    ExpectNear(object.transform().Forward(), c.forward);
+    ExpectNear(object.transform().Up(), c.up);
+    const Vector3 back = object.transform().EulerAngles();
+    for (float angle : {back.x, back.y, back.z}) {
+        EXPECT_GE(angle, 0.0f);
+        EXPECT_LT(angle, 360.0f);
+    }
+    ExpectSameRotation(Quaternion::Euler(back), Quaternion::Euler(c.euler));
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, TransformEulerTest,
+                         ::testing::Values(EulerCase{{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},
+                                           EulerCase{{0, -90, 0}, {-1, 0, 0}, {0, 1, 0}},
+                                           EulerCase{{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+                                           EulerCase{{-90, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+                                           EulerCase{{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},
+                                           EulerCase{{0, 180, 0}, {0, 0, -1}, {0, 1, 0}},
+                                           EulerCase{{90, 90, 0}, {0, -1, 0}, {1, 0, 0}}));
+
+TEST_F(TransformTest, ParentingBelowItselfIsRefused)
+{
+    auto& a = GameObject::Create("a");
+    auto& b = GameObject::Create("b");
+    b.transform().SetParent(&a.transform());
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(a.transform().Parent(), nullptr);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Can't parent 'a' under 'b': that would put it below itself."});
+}
+
+TEST_F(TransformTest, FindWalksNamesAndPaths)
+{
+    auto& root = GameObject::Create("root");
+    auto& legs = GameObject::Create("Legs");
+    auto& left = GameObject::Create("Left");
+    legs.transform().SetParent(&root.transform());
+    left.transform().SetParent(&legs.transform());
+    EXPECT_EQ(root.transform().Find("Legs/Left"), &left.transform());
+    EXPECT_EQ(root.transform().Find("Left"), nullptr);
+    EXPECT_EQ(scene().Find("root/Legs/Left"), &left);
+    EXPECT_EQ(scene().Find("Left"), &left);
+}
