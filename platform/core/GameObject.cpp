@@ -27,6 +27,9 @@ GameObject* GameObject::Parent() const
     return parent ? &parent->gameObject() : nullptr;
 }
 
+int GameObject::ChildObjectCount() const { return transform_->ChildCount(); }
+GameObject& GameObject::ChildObject(int index) const { return transform_->GetChild(index).gameObject(); }
+
 Component& GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component& ref = *component;

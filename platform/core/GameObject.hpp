@@ -113,6 +113,8 @@ private:
     Component& Attach(std::unique_ptr<Component> component);
     /// Recomputes the hierarchy flag below this object and runs the enable/disable steps that follow.
     void RefreshActiveInHierarchy();
+    int ChildObjectCount() const;
+    GameObject& ChildObject(int index) const;
     /// Calls visit on this object and its descendants, depth first, until it returns false.
     template <class F> bool VisitDepthFirst(bool includeInactive, F&& visit) const;
 
@@ -139,8 +141,8 @@ template <class F> bool GameObject::VisitDepthFirst(bool includeInactive, F&& vi
     if (!visit(*this)) {
         return false;
     }
-    for (int i = 0; i < transform_->ChildCount(); ++i) {
-        if (!transform_->GetChild(i).gameObject().VisitDepthFirst(includeInactive, visit)) {
+    for (int i = 0, count = ChildObjectCount(); i < count; ++i) {
+        if (!ChildObject(i).VisitDepthFirst(includeInactive, visit)) {
             return false;
         }
     }
