@@ -31,11 +31,4 @@ public:
     static void SetSize(int width, int height);
 };
 
-class Application {
-public:
-    /// The frame rate the host paces to; -1 lets the host choose.
-    static int TargetFrameRate();
-    static void SetTargetFrameRate(int framesPerSecond);
-};
-
 } // namespace Engine
