@@ -70,13 +70,4 @@ void Screen::SetSize(int width, int height)
     TimeState::Get().screenHeight = height;
 }
 
-int Application::TargetFrameRate()
-{
-    return TimeState::Get().targetFrameRate;
-}
-void Application::SetTargetFrameRate(int framesPerSecond)
-{
-    TimeState::Get().targetFrameRate = framesPerSecond;
-}
-
 } // namespace Engine
