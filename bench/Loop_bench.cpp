@@ -41,7 +41,8 @@ void BM_FrameWith1000Objects(benchmark::State& state)
 }
 BENCHMARK(BM_FrameWith1000Objects);
 
-// One routine resumed by the scheduler each iteration, against its peer: a std::function call doing the same work.
+// One routine resumed by the scheduler each iteration, against its peer: a std::function call doing the same
+// work.
 void BM_RoutineResume(benchmark::State& state)
 {
     Runtime runtime;

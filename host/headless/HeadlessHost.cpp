@@ -4,8 +4,7 @@
 
 namespace Engine {
 
-HeadlessHost::HeadlessHost(int width, int height, float frameSeconds)
-    : frameSeconds_(frameSeconds)
+HeadlessHost::HeadlessHost(int width, int height, float frameSeconds) : frameSeconds_(frameSeconds)
 {
     Screen::SetSize(width, height);
 }
