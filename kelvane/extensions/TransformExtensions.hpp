@@ -18,3 +18,5 @@ void SafeHide(const Engine::Ref<Engine::Component>& component);
 void SafeHide(const Engine::Ref<Engine::GameObject>& gameObject);
 
 } // namespace Kelvane::TransformExtensions
+
+#include "kelvane/extensions/TransformSetters.hpp"

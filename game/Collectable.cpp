@@ -1,0 +1,5 @@
+#include "game/Collectable.hpp"
+
+#include "platform/scene/ComponentRegistry.hpp"
+
+SPLITRAIL_COMPONENT(Collectable)

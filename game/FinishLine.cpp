@@ -1,0 +1,5 @@
+#include "game/FinishLine.hpp"
+
+#include "platform/scene/ComponentRegistry.hpp"
+
+SPLITRAIL_COMPONENT(FinishLine)
