@@ -1,0 +1,185 @@
+#include "platform/storage/Resources.hpp"
+
+#include "platform/core/Log.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+struct AssetsState {
+    std::mutex mutex;
+    std::filesystem::path chosen;
+    std::filesystem::path found;
+};
+
+AssetsState& Assets()
+{
+    static AssetsState state;
+    return state;
+}
+
+std::filesystem::path ExecutableDirectory()
+{
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return std::filesystem::current_path(error);
+    }
+    return executable.parent_path();
+}
+
+// Installed: "assets" beside the executable. In a build tree: the source tree's, found by walking up
+// until an "assets" folder with scenes in it appears.
+std::filesystem::path FindDefaultAssets()
+{
+    const auto start = ExecutableDirectory();
+    std::error_code error;
+    if (std::filesystem::is_directory(start / "assets", error)) {
+        return start / "assets";
+    }
+    for (auto directory = start; !directory.empty(); directory = directory.parent_path()) {
+        if (std::filesystem::is_directory(directory / "assets" / "scenes", error)) {
+            return directory / "assets";
+        }
+        if (directory == directory.parent_path()) {
+            break;
+        }
+    }
+    return start / "assets";
+}
+
+// Why the name itself is refused, before the file system is asked; empty when it is acceptable.
+std::string RefusalOf(std::string_view name)
+{
+    if (name.empty()) {
+        return "the name is empty";
+    }
+    if (name.find('\0') != std::string_view::npos) {
+        return "the name holds a NUL character";
+    }
+    if (name.find('\\') != std::string_view::npos) {
+        return "the name holds a backslash (parts are separated by '/')";
+    }
+    if (name.front() == '/') {
+        return "absolute names are not resources";
+    }
+    for (const auto& part : std::filesystem::path(name)) {
+        if (part == "..") {
+            return "a name may not contain \"..\"";
+        }
+    }
+    return {};
+}
+
+bool IsInside(const std::filesystem::path& file, const std::filesystem::path& root)
+{
+    return std::mismatch(root.begin(), root.end(), file.begin(), file.end()).first == root.end();
+}
+
+std::string Quoted(std::string_view name)
+{
+    return "Resource \"" + std::string(name) + "\"";
+}
+
+std::optional<std::filesystem::path> Resolve(std::string_view name, bool reportMissing)
+{
+    if (auto refusal = RefusalOf(name); !refusal.empty()) {
+        Log::Error(Quoted(name) + " refused: " + refusal);
+        return std::nullopt;
+    }
+    std::error_code error;
+    const auto assets = Resources::AssetsDirectory();
+    auto root = std::filesystem::canonical(assets, error);
+    const auto file = error ? std::filesystem::path() : std::filesystem::canonical(root / name, error);
+    if (error) {
+        if (reportMissing) {
+            Log::Error(Quoted(name) + " not found in " + assets.string());
+        }
+        return std::nullopt;
+    }
+    if (!IsInside(file, root)) {
+        Log::Error(Quoted(name) + " refused: it leads outside " + root.string());
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(file, error)) {
+        if (reportMissing) {
+            Log::Error(Quoted(name) + " is not a file in " + root.string());
+        }
+        return std::nullopt;
+    }
+    return file;
+}
+
+} // namespace
+
+void Resources::SetAssetsDirectory(std::filesystem::path directory)
+{
+    auto& state = Assets();
+    std::lock_guard lock(state.mutex);
+    state.chosen = std::move(directory);
+}
+
+std::filesystem::path Resources::AssetsDirectory()
+{
+    auto& state = Assets();
+    std::lock_guard lock(state.mutex);
+    if (!state.chosen.empty()) {
+        return state.chosen;
+    }
+    if (state.found.empty()) {
+        state.found = FindDefaultAssets();
+    }
+    return state.found;
+}
+
+std::optional<std::filesystem::path> Resources::ResolvePath(std::string_view name)
+{
+    return Resolve(name, true);
+}
+
+bool Resources::Exists(std::string_view name)
+{
+    return Resolve(name, false).has_value();
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name)
+{
+    auto file = Resolve(name, true);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        Log::Error(Quoted(name) + " could not be read: " + std::strerror(errno));
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<nlohmann::json> Resources::LoadJson(std::string_view name)
+{
+    auto text = LoadText(name);
+    if (!text) {
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& error) {
+        Log::Error(Quoted(name) + " is not valid JSON: " + error.what());
+        return std::nullopt;
+    }
+}
+
+std::optional<nlohmann::json> Resources::LoadSettingsAsset(std::string_view name)
+{
+    return LoadJson("settings/" + std::string(name) + ".json");
+}
+
+} // namespace Engine

@@ -1,0 +1,35 @@
+// The application's packaged resources: files under one assets directory, loaded by a name relative to
+// it ("names/female.txt"). A name can never reach outside that directory: absolute names, ".." parts and
+// symbolic links that lead out are refused. Every failure is one error line naming the resource and an
+// empty result. The directory is found beside the executable unless the application or a test sets it.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class Resources {
+public:
+    /// Uses `directory` as the assets directory from now on; an empty path returns to the default.
+    static void SetAssetsDirectory(std::filesystem::path directory);
+    /// The assets directory: the one set, else "assets" beside the executable, else the nearest
+    /// "assets" holding "scenes" in a directory above the executable's.
+    static std::filesystem::path AssetsDirectory();
+
+    /// The checked file for `name`, for loaders of their own; logs and returns nothing if refused or absent.
+    static std::optional<std::filesystem::path> ResolvePath(std::string_view name);
+    /// Whether `name` is an existing file inside the assets directory (a refused name is logged).
+    static bool Exists(std::string_view name);
+    /// The whole file, byte for byte (line breaks untouched).
+    static std::optional<std::string> LoadText(std::string_view name);
+    static std::optional<nlohmann::json> LoadJson(std::string_view name);
+    /// The settings asset `name`, kept as "settings/<name>.json".
+    static std::optional<nlohmann::json> LoadSettingsAsset(std::string_view name);
+};
+
+} // namespace Engine

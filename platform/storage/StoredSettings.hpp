@@ -1,0 +1,36 @@
+// The persistent key-value store of integers and texts that survives restarts (the level counter lives
+// here). One SQLite file, "settings.sqlite" in the persistent data directory, opened on first use; one row
+// a key. Every write is on disk when the call returns. Failures never reach the caller: a corrupt file is
+// kept aside and replaced by a fresh one, any other failure is one error line and a default result.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+class StoredSettings {
+public:
+    /// The file name inside the persistent data directory.
+    static constexpr std::string_view FileName = "settings.sqlite";
+
+    /// The integer stored under `key`, or `defaultValue` when absent or not an integer.
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    /// The text stored under `key`, or `defaultValue` when absent or not a text.
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    /// Opens (creating it if needed) the store at `file` instead; false when it cannot be used.
+    static bool Open(const std::filesystem::path& file);
+    /// Closes the store; the next call opens it again in the then-current persistent data directory.
+    static void Close();
+    /// The file in use; empty while none is open.
+    static std::filesystem::path Path();
+};
+
+} // namespace Engine
