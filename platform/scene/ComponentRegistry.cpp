@@ -1,0 +1,116 @@
+#include "platform/scene/ComponentRegistry.hpp"
+
+#include "platform/core/Log.hpp"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <map>
+#include <typeindex>
+#include <unordered_map>
+
+namespace Engine {
+
+namespace {
+
+struct Tables {
+    std::map<std::string, ComponentType, std::less<>> byName;
+    std::unordered_map<std::type_index, const ComponentType*> byType;
+};
+
+// Built on first use: registration runs from static initialisers in any order.
+Tables& Registry()
+{
+    static Tables tables;
+    return tables;
+}
+
+class MethodFinder final : public FieldVisitor {
+public:
+    explicit MethodFinder(std::string_view name) : name_(name) {}
+    void Field(std::string_view, void*, const FieldType&) override {}
+    void OnMethod(const MethodEntry& entry) override
+    {
+        if (!found && entry.name == name_) {
+            found = entry;
+        }
+    }
+    std::optional<MethodEntry> found;
+
+private:
+    std::string_view name_;
+};
+
+} // namespace
+
+bool ComponentRegistry::Register(ComponentType type)
+{
+    Tables& tables = Registry();
+    if (auto existing = tables.byName.find(type.name); existing != tables.byName.end()) {
+        if (*existing->second.type == *type.type) {
+            return true;
+        }
+        Log::Error(fmt::format("Component type '{}' is registered twice ({} and {}); the second is ignored.",
+                               type.name, DemangledName(existing->second.type->name()),
+                               DemangledName(type.type->name())));
+        return false;
+    }
+    const std::string name = type.name;
+    const std::type_info* info = type.type;
+    auto [entry, inserted] = tables.byName.emplace(name, std::move(type));
+    tables.byType.emplace(std::type_index(*info), &entry->second);
+    return inserted;
+}
+
+std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name)
+{
+    const ComponentType* type = Find(name);
+    return type ? type->create() : nullptr;
+}
+
+bool ComponentRegistry::Has(std::string_view name)
+{
+    return Find(name) != nullptr;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name)
+{
+    const Tables& tables = Registry();
+    const auto found = tables.byName.find(name);
+    return found == tables.byName.end() ? nullptr : &found->second;
+}
+
+const ComponentType* ComponentRegistry::Find(const Component& component)
+{
+    const Tables& tables = Registry();
+    const auto found = tables.byType.find(std::type_index(typeid(component)));
+    return found == tables.byType.end() ? nullptr : found->second;
+}
+
+std::vector<std::string> ComponentRegistry::Names()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, type] : Registry().byName) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::string ComponentRegistry::UnqualifiedName(std::string_view qualifiedName)
+{
+    const auto colon = qualifiedName.rfind("::");
+    return std::string(colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 2));
+}
+
+std::optional<MethodEntry> FindMethod(Object& target, std::string_view name)
+{
+    auto* component = dynamic_cast<Component*>(&target);
+    const ComponentType* type = component ? ComponentRegistry::Find(*component) : nullptr;
+    if (type == nullptr) {
+        return std::nullopt;
+    }
+    MethodFinder finder(name);
+    type->reflect(*component, finder);
+    return finder.found;
+}
+
+} // namespace Engine

@@ -1,0 +1,62 @@
+// The registry of component types by name, filled before main by SPLITRAIL_COMPONENT(Type) placed once
+// in the type's .cpp. An entry creates a default-constructed component and walks its Reflect declaration;
+// scene loading, writing and instantiation need nothing else. The name is the class name without its
+// namespace ("Kelvane::InputPanel" registers "InputPanel"). The Transform is not registered: every scene
+// object has its own, described by the scene file's "transform".
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/scene/Reflect.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace Engine {
+
+struct ComponentType {
+    std::string name;
+    const std::type_info* type = nullptr;
+    std::unique_ptr<Component> (*create)() = nullptr;
+    void (*reflect)(Component&, FieldVisitor&) = nullptr;
+};
+
+class ComponentRegistry {
+public:
+    /// Adds a type; a second type under a taken name is refused with an error line (returns false).
+    static bool Register(ComponentType type);
+    template <class T> static bool Register(std::string_view qualifiedName)
+    {
+        static_assert(std::is_base_of_v<Component, T>, "SPLITRAIL_COMPONENT takes a component type");
+        return Register(ComponentType{
+            UnqualifiedName(qualifiedName),
+            &typeid(T),
+            []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+            [](Component& component, FieldVisitor& visitor) { static_cast<T&>(component).Reflect(visitor); },
+        });
+    }
+
+    /// A new, unattached component of the named type; nullptr for an unknown name.
+    static std::unique_ptr<Component> Create(std::string_view name);
+    static bool Has(std::string_view name);
+    static const ComponentType* Find(std::string_view name);
+    /// The entry of the component's own (most derived) type; nullptr when it is not registered.
+    static const ComponentType* Find(const Component& component);
+    /// Every registered name, sorted.
+    static std::vector<std::string> Names();
+
+    static std::string UnqualifiedName(std::string_view qualifiedName);
+};
+
+} // namespace Engine
+
+#define SPLITRAIL_COMPONENT_JOIN2(a, b) a##b
+#define SPLITRAIL_COMPONENT_JOIN(a, b) SPLITRAIL_COMPONENT_JOIN2(a, b)
+/// Registers Type under its class name; place once, in the type's .cpp.
+#define SPLITRAIL_COMPONENT(Type)                                                                            \
+    namespace {                                                                                              \
+    [[maybe_unused]] const bool SPLITRAIL_COMPONENT_JOIN(splitrailComponentRegistered, __LINE__) =           \
+        ::Engine::ComponentRegistry::Register<Type>(#Type);                                                  \
+    }

@@ -1,0 +1,37 @@
+// Instantiation: a deep copy of a scene object tree (a template or a live object), components and their
+// Reflect fields included. References inside the original tree are re-pointed to the copy; references
+// outside it are kept. The copy is built in a storage scene and moved whole into the live scene (the
+// parent's scene when given), so Awake runs once everything is in place; the parent is set just after.
+// A component type that is not registered (SPLITRAIL_COMPONENT) throws ArgumentError; nothing is built.
+#pragma once
+
+#include "platform/core/GameObject.hpp"
+#include "platform/math/Quaternion.hpp"
+#include "platform/math/Vector3.hpp"
+
+#include <cstddef>
+#include <type_traits>
+
+namespace Engine {
+
+/// At the original's world position and rotation; under a parent, at the original's local values.
+GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+/// The copy placed at a world position and rotation (kept when parented).
+GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
+
+/// Copies the component's whole object and returns the copy's counterpart of that component.
+template <class T>
+requires(std::is_base_of_v<Component, T> &&
+         !std::is_same_v<T, Transform>) T& Instantiate(const T& original, Transform* parent = nullptr)
+{
+    const GameObject& source = original.gameObject();
+    std::size_t index = 0;
+    while (source.Components()[index].get() != &original) {
+        ++index;
+    }
+    GameObject& copy = Instantiate(source, parent);
+    return static_cast<T&>(*copy.Components()[index]);
+}
+
+} // namespace Engine

@@ -1,0 +1,1093 @@
+#include "platform/scene/SceneFile.hpp"
+
+#include "platform/core/Errors.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/MoveRoots.hpp"
+#include "platform/scene/ResourceTypes.hpp"
+#include "platform/storage/Resources.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+#include <unordered_map>
+
+namespace Engine {
+namespace {
+
+// Ordered, so a written file keeps fields in declaration order and a read one reports in file order.
+using Json = nlohmann::ordered_json;
+
+/// Where a problem is; empty parts are left out of the error line.
+struct Where {
+    Where() = default;
+    Where(std::string object, std::string component = {}, std::string field = {})
+        : object(std::move(object)), component(std::move(component)), field(std::move(field))
+    {
+    }
+    std::string object;
+    std::string component;
+    std::string field;
+};
+
+std::string Member(const std::string& path, std::string_view name)
+{
+    return path.empty() ? std::string(name) : path + "." + std::string(name);
+}
+
+std::string Element(const std::string& path, std::size_t index)
+{
+    return fmt::format("{}[{}]", path, index);
+}
+
+Where AtField(const Where& where, std::string field)
+{
+    return {where.object, where.component, std::move(field)};
+}
+
+std::string Located(std::string_view head, const Where& where, std::string_view problem)
+{
+    std::string line(head);
+    if (!where.object.empty()) {
+        line += fmt::format(": object '{}'", where.object);
+    }
+    if (!where.component.empty()) {
+        line += fmt::format(": component '{}'", where.component);
+    }
+    if (!where.field.empty()) {
+        line += fmt::format(": field '{}'", where.field);
+    }
+    return line + ": " + std::string(problem);
+}
+
+/// A JSON value as it appears in an error line, cut short when long.
+std::string Shown(const Json& value)
+{
+    std::string text = value.dump();
+    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+std::string ShortTypeName(const std::type_info& type)
+{
+    return ComponentRegistry::UnqualifiedName(DemangledName(type.name()));
+}
+
+std::string Expected(const FieldType& type)
+{
+    switch (type.kind) {
+    case FieldKind::Bool:
+        return "true or false";
+    case FieldKind::Int:
+        return "an integer";
+    case FieldKind::Float:
+    case FieldKind::Double:
+        return "a number";
+    case FieldKind::String:
+        return "a text";
+    case FieldKind::Enum: {
+        if (type.enumNames.empty()) {
+            return "an integer";
+        }
+        std::string names;
+        for (std::string_view name : type.enumNames) {
+            names += (names.empty() ? "" : ", ") + std::string(name);
+        }
+        return "one of " + names;
+    }
+    case FieldKind::Vector2:
+        return "[x, y]";
+    case FieldKind::Vector3:
+        return "[x, y, z]";
+    case FieldKind::Vector4:
+        return "[x, y, z, w]";
+    case FieldKind::Quaternion:
+        return "Euler degrees [x, y, z]";
+    case FieldKind::Color:
+        return "[r, g, b] or [r, g, b, a]";
+    case FieldKind::Ref:
+        return "null, {\"ref\": id}, {\"template\": name} or {\"resource\": name}";
+    case FieldKind::Resource:
+        return "a resource name";
+    case FieldKind::List:
+        return "a list";
+    case FieldKind::Record:
+        return "an object of fields";
+    case FieldKind::Event:
+        return "a list of {\"target\": id, \"method\": name}";
+    }
+    return "a value";
+}
+
+/// The name a file gives the component's type: its registered name, or "Transform".
+std::string ComponentName(const Component& component)
+{
+    if (const ComponentType* type = ComponentRegistry::Find(component)) {
+        return type->name;
+    }
+    if (dynamic_cast<const Transform*>(&component)) {
+        return "Transform";
+    }
+    return ShortTypeName(typeid(component));
+}
+
+/// The index-th component of that name on the object (0 = the first).
+Component* FindComponent(const GameObject& object, std::string_view name, long long index)
+{
+    long long seen = 0;
+    for (const auto& component : object.Components()) {
+        if (ComponentName(*component) == name && seen++ == index) {
+            return component.get();
+        }
+    }
+    return nullptr;
+}
+
+std::string PathOf(const GameObject& object)
+{
+    const GameObject* parent = object.Parent();
+    return parent ? PathOf(*parent) + "/" + object.Name() : object.Name();
+}
+
+bool OnlyKeys(const Json& object, std::initializer_list<std::string_view> allowed, std::string* unknown)
+{
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+            *unknown = key;
+            return false;
+        }
+    }
+    return true;
+}
+
+class Reader;
+
+// Reads the fields of one component or record from a JSON object through its Reflect declaration.
+class FieldsReader final : public FieldVisitor {
+public:
+    FieldsReader(Reader& reader, const Json& fields, Where where)
+        : reader_(reader), fields_(fields), where_(std::move(where))
+    {
+    }
+    void Field(std::string_view name, void* member, const FieldType& type) override;
+    /// After the walk: fails on the first key of the file that no declaration named.
+    void CheckNoneUnknown() const;
+
+private:
+    Reader& reader_;
+    const Json& fields_;
+    Where where_;
+    std::vector<std::string_view> declared_;
+};
+
+class Reader {
+public:
+    Reader(std::string_view fileName, SceneFileKind kind, const SceneFile::TemplateLoader& templates)
+        : head_(fmt::format("{} file '{}'", kind == SceneFileKind::Scene ? "Scene" : "Template", fileName)),
+          kind_(kind), templates_(templates)
+    {
+    }
+
+    [[noreturn]] void Fail(const Where& where, std::string_view problem) const
+    {
+        throw FormatError(Located(head_, where, problem));
+    }
+    [[noreturn]] void Bad(const Where& where, const Json& value, const std::string& expected) const
+    {
+        Fail(where, fmt::format("bad value {}, expected {}", Shown(value), expected));
+    }
+
+    std::vector<GameObject*> Read(std::string_view text, Scene& staging)
+    {
+        try {
+            document_ = Json::parse(text);
+        } catch (const Json::exception& error) {
+            std::string what = error.what();
+            if (const auto end = what.find("] ");
+                what.starts_with("[json.exception") && end != std::string::npos) {
+                what = what.substr(end + 2);
+            }
+            Fail({}, "not valid JSON: " + what);
+        }
+        std::string unknown;
+        if (!document_.is_object()) {
+            Fail({}, "expected an object {\"objects\": [...]}");
+        }
+        if (!OnlyKeys(document_, {"objects"}, &unknown)) {
+            Fail({}, fmt::format("unknown field '{}'", unknown));
+        }
+        const auto objects = document_.find("objects");
+        if (objects == document_.end() || !objects->is_array()) {
+            Fail(AtField({}, "objects"), "expected a list of objects");
+        }
+        if (kind_ == SceneFileKind::Template && objects->size() != 1) {
+            Fail({},
+                 fmt::format("a template holds exactly one root object, this file has {}", objects->size()));
+        }
+        std::vector<GameObject*> roots;
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            roots.push_back(&ReadObject((*objects)[i], nullptr, "", i, staging));
+        }
+        for (const PendingRef& pending : refs_) {
+            ResolveRef(pending);
+        }
+        for (const PendingEvent& pending : events_) {
+            ResolveEvent(pending);
+        }
+        return roots;
+    }
+
+    void ReadValue(const Json& value, void* member, const FieldType& type, const Where& where)
+    {
+        switch (type.kind) {
+        case FieldKind::Bool:
+            if (!value.is_boolean()) {
+                Bad(where, value, Expected(type));
+            }
+            *static_cast<bool*>(member) = value.get<bool>();
+            return;
+        case FieldKind::Int:
+            *static_cast<int*>(member) = static_cast<int>(Integer(value, INT_MIN, INT_MAX, type, where));
+            return;
+        case FieldKind::Float:
+            *static_cast<float*>(member) = Float(value, type, where);
+            return;
+        case FieldKind::Double:
+            if (!value.is_number()) {
+                Bad(where, value, Expected(type));
+            }
+            *static_cast<double*>(member) = value.get<double>();
+            return;
+        case FieldKind::String:
+            if (!value.is_string()) {
+                Bad(where, value, Expected(type));
+            }
+            *static_cast<std::string*>(member) = value.get<std::string>();
+            return;
+        case FieldKind::Enum:
+            type.setEnum(member, EnumValue(value, type, where));
+            return;
+        case FieldKind::Vector2: {
+            const auto v = Floats(value, 2, 2, type, where);
+            *static_cast<Vector2*>(member) = {v[0], v[1]};
+            return;
+        }
+        case FieldKind::Vector3: {
+            const auto v = Floats(value, 3, 3, type, where);
+            *static_cast<Vector3*>(member) = {v[0], v[1], v[2]};
+            return;
+        }
+        case FieldKind::Vector4: {
+            const auto v = Floats(value, 4, 4, type, where);
+            *static_cast<Vector4*>(member) = {v[0], v[1], v[2], v[3]};
+            return;
+        }
+        case FieldKind::Quaternion: {
+            const auto v = Floats(value, 3, 3, type, where);
+            *static_cast<Quaternion*>(member) = Quaternion::Euler(v[0], v[1], v[2]);
+            return;
+        }
+        case FieldKind::Color: {
+            const auto v = Floats(value, 3, 4, type, where);
+            *static_cast<Color*>(member) = {v[0], v[1], v[2], value.size() == 4 ? v[3] : 1.0f};
+            return;
+        }
+        case FieldKind::Resource: {
+            if (!value.is_string()) {
+                Bad(where, value, Expected(type));
+            }
+            std::string name = value.get<std::string>();
+            if (!name.empty() && !Resources::Exists(name)) {
+                Fail(where, fmt::format("missing resource '{}'", name));
+            }
+            static_cast<ResourceName*>(member)->name = std::move(name);
+            return;
+        }
+        case FieldKind::Ref:
+            if (value.is_null()) {
+                type.setRef(member, nullptr);
+            } else if (value.is_object()) {
+                refs_.push_back({member, &type, &value, where});
+            } else {
+                Bad(where, value, Expected(type));
+            }
+            return;
+        case FieldKind::List:
+            if (!value.is_array()) {
+                Bad(where, value, Expected(type));
+            }
+            type.resize(member, value.size());
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                ReadValue(value[i], type.at(member, i), *type.element,
+                          AtField(where, Element(where.field, i)));
+            }
+            return;
+        case FieldKind::Record: {
+            if (!value.is_object()) {
+                Bad(where, value, Expected(type));
+            }
+            FieldsReader fields(*this, value, where);
+            type.reflect(member, fields);
+            fields.CheckNoneUnknown();
+            return;
+        }
+        case FieldKind::Event:
+            if (!value.is_array()) {
+                Bad(where, value, Expected(type));
+            }
+            events_.push_back({type.event(member), &value, where});
+            return;
+        }
+    }
+
+private:
+    struct PendingRef {
+        void* member;
+        const FieldType* type;
+        const Json* spec;
+        Where where;
+    };
+    struct PendingEvent {
+        SceneEventBase* event;
+        const Json* listeners;
+        Where where;
+    };
+    struct Known {
+        GameObject* object;
+        std::string path;
+    };
+
+    long long Integer(const Json& value, long long min, long long max, const FieldType& type,
+                      const Where& where)
+    {
+        if (!value.is_number_integer() ||
+            (value.is_number_unsigned() &&
+             value.get<unsigned long long>() > static_cast<unsigned long long>(max))) {
+            Bad(where, value, Expected(type));
+        }
+        const long long number = value.get<long long>();
+        if (number < min || number > max) {
+            Bad(where, value, Expected(type));
+        }
+        return number;
+    }
+
+    float Float(const Json& value, const FieldType& type, const Where& where)
+    {
+        if (!value.is_number()) {
+            Bad(where, value, Expected(type));
+        }
+        const auto number = static_cast<float>(value.get<double>());
+        if (!std::isfinite(number)) {
+            Bad(where, value, "a number in the range of a float");
+        }
+        return number;
+    }
+
+    std::array<float, 4> Floats(const Json& value, std::size_t min, std::size_t max, const FieldType& type,
+                                const Where& where)
+    {
+        if (!value.is_array() || value.size() < min || value.size() > max) {
+            Bad(where, value, Expected(type));
+        }
+        std::array<float, 4> numbers{};
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (!value[i].is_number()) {
+                Bad(where, value, Expected(type));
+            }
+            numbers[i] = Float(value[i], type, where);
+        }
+        return numbers;
+    }
+
+    long long EnumValue(const Json& value, const FieldType& type, const Where& where)
+    {
+        if (value.is_string()) {
+            const auto name = value.get<std::string>();
+            const auto found = std::find(type.enumNames.begin(), type.enumNames.end(), name);
+            if (found == type.enumNames.end()) {
+                Bad(where, value, Expected(type));
+            }
+            return found - type.enumNames.begin();
+        }
+        if (type.enumNames.empty()) {
+            return Integer(value, LLONG_MIN, LLONG_MAX, type, where);
+        }
+        return Integer(value, 0, static_cast<long long>(type.enumNames.size()) - 1, type, where);
+    }
+
+    GameObject& ReadObject(const Json& value, Transform* parent, const std::string& parentPath,
+                           std::size_t index, Scene& staging)
+    {
+        const std::string unnamed = (parentPath.empty() ? "" : parentPath + "/") + fmt::format("#{}", index);
+        if (!value.is_object()) {
+            Fail({unnamed}, "expected an object {\"name\": ..., \"components\": [...]}");
+        }
+        std::string name = "GameObject";
+        if (const auto found = value.find("name"); found != value.end()) {
+            if (!found->is_string()) {
+                Bad({unnamed, "", "name"}, *found, "a text");
+            }
+            name = found->get<std::string>();
+        }
+        const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        const Where here{path};
+        std::string unknown;
+        if (!OnlyKeys(value, {"id", "name", "tag", "active", "transform", "components", "children"},
+                      &unknown)) {
+            Fail(here, fmt::format("unknown field '{}'", unknown));
+        }
+        GameObject& object = staging.CreateGameObject(name);
+        if (parent) {
+            object.transform().SetParent(parent, false);
+        }
+        if (const auto id = value.find("id"); id != value.end()) {
+            const FieldType& intType = FieldTypeOf<int>();
+            const long long number = Integer(*id, LLONG_MIN, LLONG_MAX, intType, AtField(here, "id"));
+            const auto [known, added] = ids_.emplace(number, Known{&object, path});
+            if (!added) {
+                Fail(AtField(here, "id"),
+                     fmt::format("duplicate id {} (also object '{}')", number, known->second.path));
+            }
+        }
+        if (const auto tag = value.find("tag"); tag != value.end()) {
+            if (!tag->is_string()) {
+                Bad(AtField(here, "tag"), *tag, "a text");
+            }
+            object.SetTag(tag->get<std::string>());
+        }
+        if (const auto active = value.find("active"); active != value.end()) {
+            if (!active->is_boolean()) {
+                Bad(AtField(here, "active"), *active, "true or false");
+            }
+            object.SetActive(active->get<bool>());
+        }
+        if (const auto transform = value.find("transform"); transform != value.end()) {
+            ReadTransform(*transform, object.transform(), here);
+        }
+        if (const auto components = value.find("components"); components != value.end()) {
+            if (!components->is_array()) {
+                Bad(AtField(here, "components"), *components, "a list of components");
+            }
+            for (std::size_t i = 0; i < components->size(); ++i) {
+                ReadComponent((*components)[i], object, AtField(here, Element("components", i)));
+            }
+        }
+        if (const auto children = value.find("children"); children != value.end()) {
+            if (!children->is_array()) {
+                Bad(AtField(here, "children"), *children, "a list of objects");
+            }
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                ReadObject((*children)[i], &object.transform(), path, i, staging);
+            }
+        }
+        return object;
+    }
+
+    void ReadTransform(const Json& value, Transform& transform, const Where& here)
+    {
+        if (!value.is_object()) {
+            Bad(AtField(here, "transform"), value, "an object {\"position\", \"rotation\", \"scale\"}");
+        }
+        std::string unknown;
+        if (!OnlyKeys(value, {"position", "rotation", "scale"}, &unknown)) {
+            Fail(here, fmt::format("unknown field 'transform.{}'", unknown));
+        }
+        const FieldType& vector = FieldTypeOf<Vector3>();
+        Vector3 v;
+        if (const auto position = value.find("position"); position != value.end()) {
+            ReadValue(*position, &v, vector, AtField(here, "transform.position"));
+            transform.SetLocalPosition(v);
+        }
+        if (const auto rotation = value.find("rotation"); rotation != value.end()) {
+            Quaternion q;
+            ReadValue(*rotation, &q, FieldTypeOf<Quaternion>(), AtField(here, "transform.rotation"));
+            transform.SetLocalRotation(q);
+        }
+        if (const auto scale = value.find("scale"); scale != value.end()) {
+            ReadValue(*scale, &v, vector, AtField(here, "transform.scale"));
+            transform.SetLocalScale(v);
+        }
+    }
+
+    void ReadComponent(const Json& value, GameObject& object, const Where& slot)
+    {
+        if (!value.is_object()) {
+            Bad(slot, value, "an object {\"type\": ..., \"fields\": {...}}");
+        }
+        const auto typeName = value.find("type");
+        if (typeName == value.end() || !typeName->is_string()) {
+            Bad(AtField(slot, slot.field + ".type"), typeName == value.end() ? Json() : *typeName,
+                "a component type name");
+        }
+        const std::string name = typeName->get<std::string>();
+        const ComponentType* type = ComponentRegistry::Find(name);
+        if (type == nullptr) {
+            Fail({slot.object}, fmt::format("unknown component type '{}'", name));
+        }
+        const Where here{slot.object, name};
+        std::string unknown;
+        if (!OnlyKeys(value, {"type", "enabled", "fields"}, &unknown)) {
+            Fail(here, fmt::format("unknown field '{}'", unknown));
+        }
+        Component& component = object.AddComponent(type->create());
+        if (const auto enabled = value.find("enabled"); enabled != value.end()) {
+            auto* behaviour = dynamic_cast<Behaviour*>(&component);
+            if (behaviour == nullptr) {
+                Fail(here, "unknown field 'enabled' (only behaviours can be switched off)");
+            }
+            if (!enabled->is_boolean()) {
+                Bad(AtField(here, "enabled"), *enabled, "true or false");
+            }
+            behaviour->SetEnabled(enabled->get<bool>());
+        }
+        if (const auto fields = value.find("fields"); fields != value.end()) {
+            if (!fields->is_object()) {
+                Bad(AtField(here, "fields"), *fields, "an object of fields");
+            }
+            FieldsReader reader(*this, *fields, here);
+            type->reflect(component, reader);
+            reader.CheckNoneUnknown();
+        }
+    }
+
+    /// The object behind {"ref": id} or {"template": name}, with a label for error lines.
+    GameObject& TargetObject(const Json& spec, const FieldType& type, const Where& where, std::string* label)
+    {
+        const auto ref = spec.find("ref");
+        const auto templateName = spec.find("template");
+        if ((ref == spec.end()) == (templateName == spec.end())) {
+            Bad(where, spec, Expected(type));
+        }
+        if (ref != spec.end()) {
+            if (!ref->is_number_integer()) {
+                Bad(where, spec, Expected(type));
+            }
+            const auto known = ids_.find(ref->get<long long>());
+            if (known == ids_.end()) {
+                Fail(where, fmt::format("unknown reference {}", ref->dump()));
+            }
+            *label = fmt::format("{} (object '{}')", ref->dump(), known->second.path);
+            return *known->second.object;
+        }
+        if (!templateName->is_string()) {
+            Bad(where, spec, Expected(type));
+        }
+        const std::string name = templateName->get<std::string>();
+        GameObject* root = templates_ ? templates_(name) : nullptr;
+        if (root == nullptr) {
+            Fail(where, fmt::format("missing template '{}'", name));
+        }
+        *label = fmt::format("template '{}'", name);
+        return *root;
+    }
+
+    /// The "component" and "index" of a reference spec on its object; nullptr when the spec names none.
+    Component* SpecComponent(const Json& spec, const GameObject& object, const std::string& label,
+                             const std::string& expected, const Where& where)
+    {
+        const auto component = spec.find("component");
+        const auto index = spec.find("index");
+        if (component == spec.end()) {
+            if (index != spec.end()) {
+                Bad(where, spec, expected);
+            }
+            return nullptr;
+        }
+        long long position = 0;
+        if (index != spec.end()) {
+            if (!index->is_number_integer() || index->get<long long>() < 0) {
+                Bad(where, spec, expected);
+            }
+            position = index->get<long long>();
+        }
+        if (!component->is_string()) {
+            Bad(where, spec, expected);
+        }
+        Component* found = FindComponent(object, component->get<std::string>(), position);
+        if (found == nullptr) {
+            Fail(where, fmt::format("unknown reference {}: no component '{}'{}", label,
+                                    component->get<std::string>(),
+                                    position > 0 ? fmt::format(" number {}", position + 1) : ""));
+        }
+        return found;
+    }
+
+    void ResolveRef(const PendingRef& pending)
+    {
+        const Json& spec = *pending.spec;
+        const FieldType& type = *pending.type;
+        std::string unknown;
+        if (!OnlyKeys(spec, {"ref", "template", "component", "index", "resource"}, &unknown)) {
+            Bad(pending.where, spec, Expected(type));
+        }
+        if (const auto resource = spec.find("resource"); resource != spec.end()) {
+            ResolveResource(pending, *resource);
+            return;
+        }
+        std::string label;
+        GameObject& object = TargetObject(spec, type, pending.where, &label);
+        Component* component = SpecComponent(spec, object, label, Expected(type), pending.where);
+        if (component != nullptr ? type.setRef(pending.member, component)
+                                 : type.setRef(pending.member, &object)) {
+            return;
+        }
+        if (component == nullptr) {
+            for (const auto& candidate : object.Components()) {
+                if (type.setRef(pending.member, candidate.get())) {
+                    return;
+                }
+            }
+        }
+        Fail(pending.where,
+             fmt::format("unknown reference {}: not a '{}'", label, ShortTypeName(*type.refType)));
+    }
+
+    void ResolveResource(const PendingRef& pending, const Json& resource)
+    {
+        if (pending.spec->size() != 1 || !resource.is_string()) {
+            Bad(pending.where, *pending.spec, Expected(*pending.type));
+        }
+        const std::string name = resource.get<std::string>();
+        if (!Resources::Exists(name)) {
+            Fail(pending.where, fmt::format("missing resource '{}'", name));
+        }
+        Object* object = nullptr;
+        try {
+            object = &ResourceTypes::Load(*pending.type->refType, name);
+        } catch (const FormatError& error) {
+            Fail(pending.where, fmt::format("resource '{}': {}", name, error.what()));
+        }
+        if (!pending.type->setRef(pending.member, object)) {
+            Fail(pending.where,
+                 fmt::format("resource '{}': not a '{}'", name, ShortTypeName(*pending.type->refType)));
+        }
+    }
+
+    void ResolveEvent(const PendingEvent& pending)
+    {
+        const std::string expected = "{\"target\": id, \"component\": type, \"method\": name}";
+        const Json& listeners = *pending.listeners;
+        for (std::size_t i = 0; i < listeners.size(); ++i) {
+            const Where where = AtField(pending.where, Element(pending.where.field, i));
+            const Json& listener = listeners[i];
+            std::string unknown;
+            if (!listener.is_object() ||
+                !OnlyKeys(listener, {"target", "component", "index", "method"}, &unknown)) {
+                Bad(where, listener, expected);
+            }
+            const auto target = listener.find("target");
+            const auto method = listener.find("method");
+            if (target == listener.end() || !target->is_number_integer() || method == listener.end() ||
+                !method->is_string()) {
+                Bad(where, listener, expected);
+            }
+            const auto known = ids_.find(target->get<long long>());
+            if (known == ids_.end()) {
+                Fail(where, fmt::format("unknown reference {}", target->dump()));
+            }
+            const std::string label = fmt::format("{} (object '{}')", target->dump(), known->second.path);
+            const std::string name = method->get<std::string>();
+            if (Component* component =
+                    SpecComponent(listener, *known->second.object, label, expected, where)) {
+                if (!pending.event->AddPersistentListener(component, name)) {
+                    Fail(where,
+                         FindMethod(*component, name)
+                             ? fmt::format("method '{}' of '{}' does not fit this event", name,
+                                           ComponentName(*component))
+                             : fmt::format("unknown method '{}' on '{}'", name, ComponentName(*component)));
+                }
+                continue;
+            }
+            const auto& candidates = known->second.object->Components();
+            if (std::none_of(candidates.begin(), candidates.end(), [&](const auto& candidate) {
+                    return pending.event->AddPersistentListener(candidate.get(), name);
+                })) {
+                Fail(where, fmt::format("unknown method '{}' on object '{}'", name, known->second.path));
+            }
+        }
+    }
+
+    std::string head_;
+    SceneFileKind kind_;
+    const SceneFile::TemplateLoader& templates_;
+    Json document_;
+    std::unordered_map<long long, Known> ids_;
+    std::vector<PendingRef> refs_;
+    std::vector<PendingEvent> events_;
+};
+
+void FieldsReader::Field(std::string_view name, void* member, const FieldType& type)
+{
+    if (std::find(declared_.begin(), declared_.end(), name) != declared_.end()) {
+        return;
+    }
+    declared_.push_back(name);
+    if (const auto value = fields_.find(name); value != fields_.end()) {
+        reader_.ReadValue(*value, member, type, AtField(where_, Member(where_.field, name)));
+    }
+}
+
+void FieldsReader::CheckNoneUnknown() const
+{
+    for (const auto& [key, value] : fields_.items()) {
+        if (std::find(declared_.begin(), declared_.end(), key) == declared_.end()) {
+            reader_.Fail(AtField(where_, ""), fmt::format("unknown field '{}'", Member(where_.field, key)));
+        }
+    }
+}
+
+// A float as the shortest decimal that reads back to it, so files say 0.1 rather than 0.10000000149.
+double Number(float value)
+{
+    return std::strtod(fmt::format("{}", value).c_str(), nullptr);
+}
+
+Json Numbers(std::initializer_list<float> values)
+{
+    Json array = Json::array();
+    for (float value : values) {
+        array.push_back(Number(value));
+    }
+    return array;
+}
+
+// Euler degrees read back from a quaternion carry float noise; four decimals are kept.
+Json EulerDegrees(Quaternion rotation)
+{
+    const Vector3 euler = rotation.EulerAngles();
+    Json array = Json::array();
+    for (float angle : {euler.x, euler.y, euler.z}) {
+        double rounded = std::round(static_cast<double>(angle) * 1e4) / 1e4;
+        if (rounded >= 360.0 || rounded == 0.0) {
+            rounded = 0.0;
+        }
+        array.push_back(rounded);
+    }
+    return array;
+}
+
+bool IsScalar(const Json& value)
+{
+    return !value.is_structured();
+}
+
+// Compact enough to edit by hand: lists of numbers and short flat objects (references, listeners) stay on
+// one line; everything else is indented by two spaces a level.
+void Pretty(const Json& value, int depth, std::string& out)
+{
+    constexpr std::size_t InlineWidth = 80;
+    if (IsScalar(value) || value.empty()) {
+        out += value.dump();
+        return;
+    }
+    const bool flat = value.is_array() ? std::all_of(value.begin(), value.end(), IsScalar)
+                                       : std::all_of(value.begin(), value.end(), IsScalar) &&
+                                             value.dump().size() <= InlineWidth;
+    const std::string pad(static_cast<std::size_t>(depth + 1) * 2, ' ');
+    out += value.is_array() ? '[' : '{';
+    bool first = true;
+    for (const auto& [key, item] : value.items()) {
+        out += first ? "" : ",";
+        out += flat ? (first ? "" : " ") : "\n" + pad;
+        if (value.is_object()) {
+            out += Json(key).dump() + ": ";
+        }
+        Pretty(item, depth + 1, out);
+        first = false;
+    }
+    if (!flat) {
+        out += "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
+    }
+    out += value.is_array() ? ']' : '}';
+}
+
+class Writer;
+
+class FieldsWriter final : public FieldVisitor {
+public:
+    FieldsWriter(Writer& writer, Json& out, Where where)
+        : writer_(writer), out_(out), where_(std::move(where))
+    {
+    }
+    void Field(std::string_view name, void* member, const FieldType& type) override;
+
+private:
+    Writer& writer_;
+    Json& out_;
+    Where where_;
+};
+
+class Writer {
+public:
+    explicit Writer(const SceneFile::TemplateNamer& templates) : templates_(templates) {}
+
+    [[noreturn]] void Fail(const Where& where, std::string_view problem) const
+    {
+        throw FormatError(Located("Can't write scene data", where, problem));
+    }
+
+    std::string Write(std::span<GameObject* const> roots)
+    {
+        for (GameObject* root : roots) {
+            AssignIds(*root);
+        }
+        Json objects = Json::array();
+        for (GameObject* root : roots) {
+            objects.push_back(WriteObject(*root));
+        }
+        Json document;
+        document["objects"] = std::move(objects);
+        std::string text;
+        Pretty(document, 0, text);
+        return text + "\n";
+    }
+
+    Json WriteValue(void* member, const FieldType& type, const Where& where)
+    {
+        switch (type.kind) {
+        case FieldKind::Bool:
+            return *static_cast<const bool*>(member);
+        case FieldKind::Int:
+            return *static_cast<const int*>(member);
+        case FieldKind::Float:
+            return Number(*static_cast<const float*>(member));
+        case FieldKind::Double:
+            return *static_cast<const double*>(member);
+        case FieldKind::String:
+            return *static_cast<const std::string*>(member);
+        case FieldKind::Enum: {
+            const long long value = type.getEnum(member);
+            if (value >= 0 && static_cast<std::size_t>(value) < type.enumNames.size()) {
+                return std::string(type.enumNames[static_cast<std::size_t>(value)]);
+            }
+            return value;
+        }
+        case FieldKind::Vector2: {
+            const auto& v = *static_cast<const Vector2*>(member);
+            return Numbers({v.x, v.y});
+        }
+        case FieldKind::Vector3: {
+            const auto& v = *static_cast<const Vector3*>(member);
+            return Numbers({v.x, v.y, v.z});
+        }
+        case FieldKind::Vector4: {
+            const auto& v = *static_cast<const Vector4*>(member);
+            return Numbers({v.x, v.y, v.z, v.w});
+        }
+        case FieldKind::Quaternion:
+            return EulerDegrees(*static_cast<const Quaternion*>(member));
+        case FieldKind::Color: {
+            const auto& c = *static_cast<const Color*>(member);
+            return Numbers({c.r, c.g, c.b, c.a});
+        }
+        case FieldKind::Resource:
+            return static_cast<const ResourceName*>(member)->name;
+        case FieldKind::Ref: {
+            Object* target = type.getRef(member);
+            return target ? Spec(*target, where) : Json();
+        }
+        case FieldKind::List: {
+            Json list = Json::array();
+            for (std::size_t i = 0, n = type.size(member); i < n; ++i) {
+                list.push_back(
+                    WriteValue(type.at(member, i), *type.element, AtField(where, Element(where.field, i))));
+            }
+            return list;
+        }
+        case FieldKind::Record: {
+            Json fields = Json::object();
+            FieldsWriter writer(*this, fields, where);
+            type.reflect(member, writer);
+            return fields;
+        }
+        case FieldKind::Event:
+            return Listeners(*type.event(member), where);
+        }
+        return Json();
+    }
+
+private:
+    void AssignIds(const GameObject& object)
+    {
+        ids_.emplace(&object, static_cast<int>(ids_.size()) + 1);
+        for (int i = 0; i < object.transform().ChildCount(); ++i) {
+            AssignIds(object.transform().GetChild(i).gameObject());
+        }
+    }
+
+    Json WriteObject(const GameObject& object)
+    {
+        const Where here{PathOf(object)};
+        Json out;
+        out["id"] = ids_.at(&object);
+        out["name"] = object.Name();
+        if (object.Tag() != "Untagged") {
+            out["tag"] = object.Tag();
+        }
+        if (!object.ActiveSelf()) {
+            out["active"] = false;
+        }
+        const Transform& transform = object.transform();
+        Json placement = Json::object();
+        if (transform.LocalPosition() != Vector3::Zero()) {
+            const Vector3 p = transform.LocalPosition();
+            placement["position"] = Numbers({p.x, p.y, p.z});
+        }
+        if (const Json euler = EulerDegrees(transform.LocalRotation()); euler != Json({0.0, 0.0, 0.0})) {
+            placement["rotation"] = euler;
+        }
+        if (transform.LocalScale() != Vector3::One()) {
+            const Vector3 s = transform.LocalScale();
+            placement["scale"] = Numbers({s.x, s.y, s.z});
+        }
+        if (!placement.empty()) {
+            out["transform"] = std::move(placement);
+        }
+        Json components = Json::array();
+        for (const auto& component : object.Components()) {
+            if (dynamic_cast<const Transform*>(component.get())) {
+                continue;
+            }
+            const ComponentType* type = ComponentRegistry::Find(*component);
+            if (type == nullptr) {
+                Fail(here, fmt::format("component type '{}' is not registered (SPLITRAIL_COMPONENT)",
+                                       DemangledName(typeid(*component).name())));
+            }
+            Json entry;
+            entry["type"] = type->name;
+            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+                behaviour && !behaviour->Enabled()) {
+                entry["enabled"] = false;
+            }
+            Json fields = Json::object();
+            FieldsWriter writer(*this, fields, {here.object, type->name});
+            type->reflect(*component, writer);
+            if (!fields.empty()) {
+                entry["fields"] = std::move(fields);
+            }
+            components.push_back(std::move(entry));
+        }
+        if (!components.empty()) {
+            out["components"] = std::move(components);
+        }
+        if (transform.ChildCount() > 0) {
+            Json children = Json::array();
+            for (int i = 0; i < transform.ChildCount(); ++i) {
+                children.push_back(WriteObject(transform.GetChild(i).gameObject()));
+            }
+            out["children"] = std::move(children);
+        }
+        return out;
+    }
+
+    /// {"ref": id} or {"template": name}, with "component" (and "index" past the first) for components.
+    Json Spec(Object& target, const Where& where, const char* key = "ref")
+    {
+        auto* component = dynamic_cast<Component*>(&target);
+        auto* gameObject = dynamic_cast<GameObject*>(&target);
+        Json spec;
+        if (component == nullptr && gameObject == nullptr) {
+            std::optional<std::string> name = ResourceTypes::NameOf(target);
+            if (!name || std::string_view(key) != "ref") {
+                Fail(where, fmt::format("reference to a '{}' that was not loaded from a resource",
+                                        ShortTypeName(typeid(target))));
+            }
+            spec["resource"] = *name;
+            return spec;
+        }
+        const GameObject& object = component ? component->gameObject() : *gameObject;
+        if (const auto id = ids_.find(&object); id != ids_.end()) {
+            spec[key] = id->second;
+        } else if (std::optional<std::string> name = templates_ ? templates_(object) : std::nullopt;
+                   name && std::string_view(key) == "ref") {
+            spec["template"] = *name;
+        } else {
+            Fail(where, fmt::format("reference to '{}' outside the written objects", PathOf(object)));
+        }
+        if (component) {
+            const std::string name = ComponentName(*component);
+            if (!ComponentRegistry::Has(name) && name != "Transform") {
+                Fail(where, fmt::format("reference to a component of unregistered type '{}'", name));
+            }
+            spec["component"] = name;
+            int index = 0;
+            for (const auto& other : object.Components()) {
+                if (other.get() == component) {
+                    break;
+                }
+                index += ComponentName(*other) == name ? 1 : 0;
+            }
+            if (index > 0) {
+                spec["index"] = index;
+            }
+        }
+        return spec;
+    }
+
+    Json Listeners(const SceneEventBase& event, const Where& where)
+    {
+        Json listeners = Json::array();
+        for (int i = 0; i < event.PersistentListenerCount(); ++i) {
+            const Ref<Object> target = event.GetPersistentTarget(i);
+            if (!target) {
+                continue;
+            }
+            Json listener =
+                Spec(*target, AtField(where, Element(where.field, static_cast<std::size_t>(i))), "target");
+            listener["method"] = event.GetPersistentMethodName(i);
+            listeners.push_back(std::move(listener));
+        }
+        return listeners;
+    }
+
+    const SceneFile::TemplateNamer& templates_;
+    std::unordered_map<const GameObject*, int> ids_;
+};
+
+void FieldsWriter::Field(std::string_view name, void* member, const FieldType& type)
+{
+    const std::string key(name);
+    if (!out_.contains(key)) {
+        out_[key] = writer_.WriteValue(member, type, AtField(where_, Member(where_.field, name)));
+    }
+}
+
+} // namespace
+
+std::vector<GameObject*> SceneFile::Read(std::string_view fileName, std::string_view text, Scene& into,
+                                         SceneFileKind kind, const TemplateLoader& templates)
+{
+    // Built apart: a refused file dies with this scene and leaves `into` as it was.
+    Scene staging(std::string(fileName), false);
+    Reader reader(fileName, kind, templates);
+    std::vector<GameObject*> roots = reader.Read(text, staging);
+    MoveRootsHere(into, roots);
+    return roots;
+}
+
+std::vector<GameObject*> SceneFile::Load(std::string_view fileName, Scene& into, SceneFileKind kind,
+                                         const TemplateLoader& templates)
+{
+    const std::string head =
+        fmt::format("{} file '{}'", kind == SceneFileKind::Scene ? "Scene" : "Template", fileName);
+    if (!Resources::Exists(fileName)) {
+        throw FormatError(head + ": file not found in the assets");
+    }
+    std::optional<std::string> text = Resources::LoadText(fileName);
+    if (!text) {
+        throw FormatError(head + ": file could not be read");
+    }
+    return Read(fileName, *text, into, kind, templates);
+}
+
+std::string SceneFile::Write(std::span<GameObject* const> roots, const TemplateNamer& templates)
+{
+    return Writer(templates).Write(roots);
+}
+
+} // namespace Engine

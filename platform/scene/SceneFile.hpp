@@ -1,0 +1,43 @@
+// Scene and template files: JSON object trees under assets/, readable and writable by hand. Objects have
+// a name, tag, active flag, local transform (rotation as Euler degrees), components with their Reflect
+// fields, and children; references inside a file use an object's local "id", templates are referred to
+// by name, scene events list target and method. A refused file throws FormatError whose message is one
+// line naming the file, the object path and the field; nothing of it is left in any scene. Reading
+// builds into a private storage scene and only then moves the roots into the destination.
+#pragma once
+
+#include "platform/core/Scene.hpp"
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// A scene holds any number of roots; a template file exactly one. The kind names the file in errors.
+enum class SceneFileKind { Scene, Template };
+
+class SceneFile {
+public:
+    /// The root of the named template, nullptr when absent; may throw the template file's FormatError.
+    using TemplateLoader = std::function<GameObject*(std::string_view name)>;
+    /// The template name of an object outside the written trees (a template root), if it has one.
+    using TemplateNamer = std::function<std::optional<std::string>(const GameObject& object)>;
+
+    /// Builds the file's roots and moves them all into `into`; FormatError leaves `into` untouched.
+    static std::vector<GameObject*> Read(std::string_view fileName, std::string_view text, Scene& into,
+                                         SceneFileKind kind = SceneFileKind::Scene,
+                                         const TemplateLoader& templates = {});
+    /// Read on the packaged resource `fileName`.
+    static std::vector<GameObject*> Load(std::string_view fileName, Scene& into,
+                                         SceneFileKind kind = SceneFileKind::Scene,
+                                         const TemplateLoader& templates = {});
+
+    /// The JSON text of the trees; FormatError for an unregistered type or a reference it cannot name.
+    static std::string Write(std::span<GameObject* const> roots, const TemplateNamer& templates = {});
+};
+
+} // namespace Engine

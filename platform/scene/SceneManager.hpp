@@ -1,0 +1,44 @@
+// The application's scenes: an ordered scene list of scene file names (read from "scenes/scenes.json"
+// in the assets, {"scenes": ["scenes/Main.json", ...]}), loading scene N of it in place of the active
+// scene, and the level templates, loaded by name ("levels/Level01" is the file "levels/Level01.json") and
+// kept in one storage scene for the life of the runtime. A refused file leaves one error line and changes
+// nothing. State lives in a service of the current Runtime, so each runtime starts clean.
+#pragma once
+
+#include "platform/core/Scene.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class SceneManager {
+public:
+    static void SetSceneList(std::vector<std::string> fileNames);
+    /// Reads the scene list resource; false, with an error line, when it is missing or malformed.
+    static bool LoadSceneList(std::string_view resourceName = "scenes/scenes.json");
+    static const std::vector<std::string>& SceneList();
+    static int SceneCount();
+
+    /// Replaces the active scene by scene `index` at the end of the frame (the last call wins).
+    static void LoadScene(int index);
+    /// The same, at once (start-up, tools); false, with one error line, when nothing changed.
+    static bool LoadSceneNow(int index);
+    /// The build index of the active scene (-1 for one built in code).
+    static int ActiveSceneIndex();
+
+    /// The root of a template, loaded on first use; nullptr with an error line when refused or absent.
+    static GameObject* LoadTemplate(std::string_view name);
+    /// The name a loaded template root was loaded under.
+    static std::optional<std::string> TemplateNameOf(const GameObject& root);
+    /// The storage scene holding the loaded templates.
+    static Scene& Templates();
+
+private:
+    struct State;
+    static State& Current();
+};
+
+} // namespace Engine
