@@ -66,40 +66,68 @@ std::unique_ptr<GameObject> Scene::Release(GameObject& object)
 
 void Scene::MoveHere(GameObject& root)
 {
-    Scene& from = root.GetScene();
-    root.transform().SetParent(nullptr, true);
-    std::vector<GameObject*> tree;
-    root.VisitDepthFirst(true, [&](const GameObject& object) {
-        tree.push_back(const_cast<GameObject*>(&object));
-        return true;
-    });
-    if (&from != this) {
-        std::erase(from.roots_, root.transform_);
-        roots_.push_back(root.transform_);
-        for (GameObject* object : tree) {
-            for (const auto& component : object->components_) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                    from.UnregisterBehaviour(*behaviour);
+    GameObject* const roots[] = {&root};
+    MoveHere(roots);
+}
+
+void Scene::MoveHere(std::span<GameObject* const> roots, Transform* parent, bool worldPositionStays)
+{
+    std::vector<GameObject*> trees;
+    for (GameObject* root : roots) {
+        Scene& from = root->GetScene();
+        Transform& rootTransform = root->transform();
+        const Vector3 worldPosition = rootTransform.Position();
+        const Quaternion worldRotation = rootTransform.Rotation();
+        const Vector3 worldScale = rootTransform.LossyScale();
+        std::erase(rootTransform.Siblings(), &rootTransform);
+        rootTransform.parent_ = nullptr;
+
+        const std::size_t first = trees.size();
+        root->VisitDepthFirst(true, [&](const GameObject& object) {
+            trees.push_back(const_cast<GameObject*>(&object));
+            return true;
+        });
+        if (&from != this) {
+            for (std::size_t i = first; i < trees.size(); ++i) {
+                for (const auto& component : trees[i]->components_) {
+                    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                        from.UnregisterBehaviour(*behaviour);
+                    }
                 }
+                Adopt(from.Release(*trees[i]));
             }
-            Adopt(from.Release(*object));
         }
+        rootTransform.parent_ = parent;
+        rootTransform.Siblings().push_back(&rootTransform);
+        if (parent && worldPositionStays) {
+            rootTransform.localPosition_ = parent->InverseTransformPoint(worldPosition);
+            rootTransform.localRotation_ =
+                Quaternion::Normalize(Quaternion::Inverse(parent->Rotation()) * worldRotation);
+            const Vector3 parentScale = parent->LossyScale();
+            auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+            rootTransform.localScale_ = {divide(worldScale.x, parentScale.x),
+                                         divide(worldScale.y, parentScale.y),
+                                         divide(worldScale.z, parentScale.z)};
+        }
+        rootTransform.worldDirty_ = false;
+        rootTransform.MarkDirty();
     }
     if (!live_) {
         return;
     }
-    root.RefreshActiveInHierarchy();
-    for (GameObject* object : tree) {
-        for (std::size_t i = 0; i < object->components_.size(); ++i) {
-            Component& component = *object->components_[i];
-            if (auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    for (GameObject* root : roots) {
+        root->RefreshActiveInHierarchy();
+    }
+    for (GameObject* object : trees) {
+        for (const auto& component : object->components_) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
                 behaviour && behaviour->sceneIndex_ < 0) {
                 RegisterBehaviour(*behaviour);
             }
         }
     }
-    // Every component is in place before the first Awake of the tree, as for a freshly built instance.
-    for (GameObject* object : tree) {
+    // Every component is in place before the first Awake of the trees, as for a freshly built instance.
+    for (GameObject* object : trees) {
         for (std::size_t i = 0; i < object->components_.size(); ++i) {
             Arrive(*object->components_[i]);
         }

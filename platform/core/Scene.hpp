@@ -33,6 +33,11 @@ public:
     /// Moves the tree under root (from any scene) to this scene's root; in a live scene the tree's
     /// components then wake up, depth first, as if just created.
     void MoveHere(GameObject& root);
+    /// Moves several trees at once, under `parent` (an object of this scene) or to the root, keeping
+    /// their world placement or their local one. Every object of every tree is in place, parent
+    /// included, before the first Awake, so a waking component finds the objects of later trees too.
+    void MoveHere(std::span<GameObject* const> roots, Transform* parent = nullptr,
+                  bool worldPositionStays = false);
 
     std::span<Transform* const> Roots() const { return roots_; }
     int ObjectCount() const { return static_cast<int>(objects_.size()); }

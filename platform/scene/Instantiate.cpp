@@ -188,11 +188,8 @@ GameObject& Build(const GameObject& original, Placement placement)
     }
     Scene& scene =
         placement.parent ? placement.parent->gameObject().GetScene() : Runtime::Current().ActiveScene();
-    scene.MoveHere(copy);
-    const Ref<GameObject> alive(copy);
-    if (placement.parent && alive) {
-        copy.transform().SetParent(placement.parent, placement.world.has_value());
-    }
+    GameObject* root = &copy;
+    scene.MoveHere(std::span<GameObject* const>(&root, 1), placement.parent, placement.world.has_value());
     return copy;
 }
 
