@@ -1,0 +1,204 @@
+#include "platform/spline/Spline.hpp"
+
+#include "platform/core/Errors.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace Engine {
+namespace {
+
+// Sub-steps per span in the distance table; each is measured by Gauss-Legendre quadrature, and a sample
+// refines its parameter by Newton steps, so the table can stay coarse.
+constexpr int StepsPerSpan = 8;
+constexpr float Alpha = 0.5f;
+
+// Five-point Gauss-Legendre nodes and weights on [-1, 1].
+constexpr std::array<double, 5> GaussNodes = {0.0, -0.5384693101056831, 0.5384693101056831,
+                                              -0.9061798459386640, 0.9061798459386640};
+constexpr std::array<double, 5> GaussWeights = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                                                0.2369268850561891, 0.2369268850561891};
+
+template <class Span> double ArcLength(const Span& span, float from, float to)
+{
+    const double half = 0.5 * (static_cast<double>(to) - from);
+    const double mid = 0.5 * (static_cast<double>(to) + from);
+    double sum = 0;
+    for (std::size_t i = 0; i < GaussNodes.size(); ++i) {
+        sum += GaussWeights[i] * span.Tangent(static_cast<float>(mid + half * GaussNodes[i])).Magnitude();
+    }
+    return sum * half;
+}
+
+float Knot(Vector3 from, Vector3 to)
+{
+    // Coincident neighbours only occur through the mirrored end points; keep the division finite.
+    return std::max(std::pow(Vector3::Distance(from, to), Alpha), 1e-6f);
+}
+
+std::vector<Vector3> DistinctPoints(const std::vector<Vector3>& nodes, bool closed)
+{
+    std::vector<Vector3> points;
+    points.reserve(nodes.size());
+    for (Vector3 node : nodes) {
+        if (points.empty() || Vector3::Distance(points.back(), node) > 1e-6f) {
+            points.push_back(node);
+        }
+    }
+    if (closed && points.size() > 1 && Vector3::Distance(points.front(), points.back()) <= 1e-6f) {
+        points.pop_back();
+    }
+    return points;
+}
+
+} // namespace
+
+void Spline::Rebuild() const
+{
+    table_ = Table{};
+    table_.nodeCount = nodes.size();
+    table_.closed = closed;
+    table_.up = up;
+    table_.built = true;
+
+    const std::vector<Vector3> points = DistinctPoints(nodes, closed);
+    const std::size_t n = points.size();
+    if (n == 0) {
+        return;
+    }
+    table_.hasPoint = true;
+    table_.single = points.front();
+    if (n == 1) {
+        return;
+    }
+    const bool loop = closed && n > 1;
+    const std::size_t spanCount = loop ? n : n - 1;
+    auto point = [&](std::ptrdiff_t i) {
+        const auto count = static_cast<std::ptrdiff_t>(n);
+        if (loop) {
+            return points[static_cast<std::size_t>(((i % count) + count) % count)];
+        }
+        // Open ends continue straight, mirroring the second node through the end one.
+        if (i < 0) {
+            return points[0] * 2.0f - points[1];
+        }
+        if (i >= count) {
+            return points[n - 1] * 2.0f - points[n - 2];
+        }
+        return points[static_cast<std::size_t>(i)];
+    };
+
+    table_.spans.reserve(spanCount);
+    table_.distances.reserve(spanCount * StepsPerSpan + 1);
+    table_.distances.push_back(0.0);
+    for (std::size_t s = 0; s < spanCount; ++s) {
+        const auto i = static_cast<std::ptrdiff_t>(s);
+        const Vector3 p0 = point(i - 1), p1 = point(i), p2 = point(i + 1), p3 = point(i + 2);
+        const float k01 = Knot(p0, p1), k12 = Knot(p1, p2), k23 = Knot(p2, p3);
+        // The non-uniform Catmull-Rom span as a cubic Hermite span with tangents scaled to u = 0..1.
+        const Vector3 m1 = ((p1 - p0) / k01 - (p2 - p0) / (k01 + k12) + (p2 - p1) / k12) * k12;
+        const Vector3 m2 = ((p2 - p1) / k12 - (p3 - p1) / (k12 + k23) + (p3 - p2) / k23) * k12;
+        const Span span{p1, m1, p1 * -3.0f + p2 * 3.0f - m1 * 2.0f - m2, p1 * 2.0f - p2 * 2.0f + m1 + m2};
+        table_.spans.push_back(span);
+        for (int step = 0; step < StepsPerSpan; ++step) {
+            const float from = static_cast<float>(step) / StepsPerSpan;
+            const float to = static_cast<float>(step + 1) / StepsPerSpan;
+            table_.distances.push_back(table_.distances.back() + ArcLength(span, from, to));
+        }
+    }
+}
+
+void Spline::EnsureTable() const
+{
+    if (!table_.built || table_.nodeCount != nodes.size() || table_.closed != closed || table_.up != up) {
+        Rebuild();
+    }
+}
+
+float Spline::Length() const
+{
+    EnsureTable();
+    return static_cast<float>(table_.distances.empty() ? 0.0 : table_.distances.back());
+}
+
+void Spline::CheckDistance(float distance) const
+{
+    if (!table_.hasPoint) {
+        throw ArgumentError(fmt::format("The curve '{}' has no nodes to sample.", gameObject().Name()));
+    }
+    const float length = Length();
+    if (!(distance >= 0.0f && distance <= length)) {
+        throw ArgumentError(fmt::format("Distance {} is outside the curve '{}' (0 to {}).", distance,
+                                        gameObject().Name(), length));
+    }
+}
+
+void Spline::Locate(float distance, std::size_t& span, float& u) const
+{
+    const auto& distances = table_.distances;
+    // The sub-step whose range holds the distance: the last entry at or below it.
+    auto above = std::upper_bound(distances.begin(), distances.end(), static_cast<double>(distance));
+    std::size_t step = static_cast<std::size_t>(std::max<std::ptrdiff_t>(above - distances.begin() - 1, 0));
+    step = std::min(step, distances.size() - 2);
+    span = step / StepsPerSpan;
+    const float from = static_cast<float>(step % StepsPerSpan) / StepsPerSpan;
+    const float to = from + 1.0f / StepsPerSpan;
+    const double wanted = distance - distances[step];
+    const double stepLength = distances[step + 1] - distances[step];
+    if (stepLength <= 0.0) {
+        u = from;
+        return;
+    }
+    const Span& cubic = table_.spans[span];
+    u = from + static_cast<float>(wanted / stepLength) * (to - from);
+    // Newton steps on "arc length from `from` to u equals wanted": the speed is the derivative.
+    // The guess is already close, so one or two steps reach a millionth of the sub-step.
+    for (int i = 0; i < 3; ++i) {
+        const double error = ArcLength(cubic, from, u) - wanted;
+        const float speed = cubic.Tangent(u).Magnitude();
+        if (std::abs(error) <= stepLength * 1e-6 || speed <= 1e-12f) {
+            break;
+        }
+        u = std::clamp(u - static_cast<float>(error / speed), from, to);
+    }
+}
+
+Spline::LocalPoint Spline::LocalAt(float distance) const
+{
+    EnsureTable();
+    CheckDistance(distance);
+    if (table_.spans.empty()) {
+        return {table_.single, Vector3::Forward()};
+    }
+    std::size_t span = 0;
+    float u = 0;
+    Locate(distance, span, u);
+    const Span& cubic = table_.spans[span];
+    Vector3 forward = cubic.Tangent(u);
+    if (forward.SqrMagnitude() < 1e-12f) {
+        forward = cubic.At(1.0f) - cubic.At(0.0f);
+    }
+    return {cubic.At(u), forward};
+}
+
+SplineSample Spline::SampleLocal(float distance) const
+{
+    const LocalPoint local = LocalAt(distance);
+    return {local.location, Quaternion::LookRotation(local.forward, up)};
+}
+
+SplineSample Spline::Sample(float distance) const
+{
+    const LocalPoint local = LocalAt(distance);
+    const Matrix4x4& toWorld = transform().LocalToWorldMatrix();
+    return {toWorld.MultiplyPoint3x4(local.location),
+            Quaternion::LookRotation(toWorld.MultiplyVector(local.forward), toWorld.MultiplyVector(up))};
+}
+
+} // namespace Engine
+
+SPLITRAIL_COMPONENT(Engine::Spline)

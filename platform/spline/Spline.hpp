@@ -1,0 +1,76 @@
+// Spline: the curve component of a level, a smooth curve through its nodes (centripetal Catmull-Rom: it
+// passes through every node, without cusps or loops between them), sampled by distance along the curve.
+// Nodes and `up` are in the curve object's local space, lengths and distances in its local units; samples
+// are in world space. A rider that adds its own world offset from the curve object to each sample so
+// follows the curve's shape from where it was placed (levels start the curve at its object's origin).
+// An arc-length table, built on first use, makes a sample cost O(log nodes).
+#pragma once
+
+#include "platform/core/Component.hpp"
+#include "platform/math/Vector3.hpp"
+#include "platform/spline/SplineSample.hpp"
+
+#include <cstddef>
+#include <vector>
+
+namespace Engine {
+
+class Spline : public Component {
+public:
+    std::vector<Vector3> nodes;
+    /// The curve's up direction: every sample's up leans toward it.
+    Vector3 up = Vector3::Up();
+    /// Runs on from the last node back to the first.
+    bool closed = false;
+
+    template <class V> void Reflect(V& v)
+    {
+        v("nodes", nodes);
+        v("up", up);
+        v("closed", closed);
+    }
+
+    /// Total length (0 with fewer than two distinct nodes).
+    float Length() const;
+    /// The point `distance` along the curve, in world space; outside 0..Length() throws ArgumentError.
+    SplineSample Sample(float distance) const;
+    /// The same point in the curve object's local space.
+    SplineSample SampleLocal(float distance) const;
+    /// Rebuilds the table: needed after moving nodes in place (new counts, `closed`, `up` are noticed).
+    void Rebuild() const;
+
+private:
+    // One span between two nodes as a cubic in u = 0..1: p(u) = a + u (b + u (c + u d)).
+    struct Span {
+        Vector3 a, b, c, d;
+        Vector3 At(float u) const { return a + (b + (c + d * u) * u) * u; }
+        Vector3 Tangent(float u) const { return b + (c * 2.0f + d * (3.0f * u)) * u; }
+    };
+
+    // A point of the curve in local space and the direction the curve runs there (not normalised).
+    struct LocalPoint {
+        Vector3 location;
+        Vector3 forward;
+    };
+
+    void EnsureTable() const;
+    /// Span and parameter at a distance already checked to lie within the curve.
+    void Locate(float distance, std::size_t& span, float& u) const;
+    LocalPoint LocalAt(float distance) const;
+    void CheckDistance(float distance) const;
+
+    // Spans and the distance from the start at each sub-step, for the node count, `closed` and `up` kept.
+    struct Table {
+        std::vector<Span> spans;
+        std::vector<double> distances;
+        Vector3 single;
+        bool hasPoint = false;
+        bool built = false;
+        std::size_t nodeCount = 0;
+        bool closed = false;
+        Vector3 up;
+    };
+    mutable Table table_;
+};
+
+} // namespace Engine
