@@ -1,0 +1,105 @@
+// JsonSaver<T>: keeps the record as one line of compact JSON text, UTF-8 without a byte-order mark, in
+// "data.json" (every record type shares that one file). Members missing from the text keep the record's
+// defaults. Each save replaces the file atomically: a crash mid-save leaves the old record or the new one.
+#pragma once
+
+#include "kelvane/persistence/AtomicFile.hpp"
+#include "kelvane/persistence/ISaver.hpp"
+#include "kelvane/persistence/RecordReader.hpp"
+#include "kelvane/persistence/RecordTypeName.hpp"
+#include "kelvane/persistence/RecordWriter.hpp"
+#include "kelvane/persistence/SaveFile.hpp"
+#include "platform/core/Errors.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/storage/Application.hpp"
+
+#include <nlohmann/json.hpp>
+
+namespace Kelvane {
+
+template <Record T> class JsonSaver : public ISaver<T> {
+public:
+    /// Reads the persistent data directory once, now.
+    JsonSaver()
+        : editorSavePath("Assets/data.json"),
+          buildSavePath(Engine::Application::PersistentDataPath().string() + "/data.json")
+    {
+    }
+
+    const std::string& EditorSavePath() const override { return editorSavePath; }
+    const std::string& BuildSavePath() const override { return buildSavePath; }
+    std::string GetPath() const override
+    {
+        return Engine::Application::IsEditor() ? editorSavePath : buildSavePath;
+    }
+
+    void Save(std::shared_ptr<const T> data) override
+    {
+        if (!data) {
+            throw Engine::NullReferenceError("Data cannot be null");
+        }
+        std::string text;
+        try {
+            text = WriteRecord(*data, RecordForm::Json, RecordTypeName<T>()).dump();
+        } catch (const std::exception& failure) {
+            Engine::Log::Error(std::string("Serialization failed due to: ") + failure.what());
+            throw;
+        }
+        try {
+            AtomicFile file(GetPath());
+            file.Commit(text);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error(std::string("File save failed due to: ") + failure.what());
+            throw;
+        }
+    }
+
+    std::shared_ptr<T> Load() override
+    {
+        const std::string path = GetPath();
+        auto record = std::make_shared<T>();
+        if (!SaveFile::Exists(path)) {
+            record->Init();
+            Save(record);
+            return record;
+        }
+        std::string text;
+        try {
+            text = SaveFile::Read(path);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error("Couldn't read data from " + path + " due to: " + failure.what());
+            throw;
+        }
+        try {
+            auto loaded = std::make_shared<T>();
+            ReadRecord(Parse(text, path), *loaded, path);
+            return loaded;
+        } catch (const std::exception& failure) {
+            Engine::Log::Error(std::string("Deserialization failed due to: ") + failure.what());
+            throw;
+        }
+    }
+
+    void Delete() override
+    {
+        if (SaveFile::Exists(GetPath())) {
+            SaveFile::Remove(GetPath());
+        }
+    }
+
+private:
+    // The reader's own failure becomes the engine's, with the file's name in front of its message.
+    static nlohmann::json Parse(const std::string& text, const std::string& path)
+    {
+        try {
+            return nlohmann::json::parse(text);
+        } catch (const nlohmann::json::exception& failure) {
+            throw Engine::FormatError(path + ": " + failure.what());
+        }
+    }
+
+    std::string editorSavePath;
+    std::string buildSavePath;
+};
+
+} // namespace Kelvane

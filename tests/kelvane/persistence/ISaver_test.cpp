@@ -1,0 +1,186 @@
+// The contract both savers share, run against each of them.
+#include "kelvane/persistence/BinarySaver.hpp"
+#include "kelvane/persistence/JsonSaver.hpp"
+#include "tests/kelvane/persistence/SaveDirectory.hpp"
+#include "tests/kelvane/persistence/TestRecords.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace Kelvane;
+using PersistenceTest::Progress;
+using PersistenceTest::Tally;
+
+namespace {
+
+template <class Saver> const char* FileName();
+template <> const char* FileName<JsonSaver<Progress>>()
+{
+    return "data.json";
+}
+template <> const char* FileName<BinarySaver<Progress>>()
+{
+    return "data.bin";
+}
+
+template <class Saver> class SaverContract : public SaveDirectoryTest {
+protected:
+    std::string SaveFilePath() const { return DataFile(FileName<Saver>()); }
+};
+
+using Savers = ::testing::Types<JsonSaver<Progress>, BinarySaver<Progress>>;
+TYPED_TEST_SUITE(SaverContract, Savers);
+
+Progress Sample()
+{
+    Progress sample;
+    sample.coins = 42;
+    sample.name = "Zoë";
+    sample.tutorialDone = true;
+    sample.volume = 0.1f;
+    sample.playTime = 1234.5678;
+    sample.level = 255;
+    sample.score = -9'000'000'000;
+    sample.seed = 18'000'000'000'000'000'000u;
+    sample.difficulty = PersistenceTest::Difficulty::Hard;
+    sample.aim = {0.25f, -1.5f};
+    sample.checkpoint = {1.0f, 2.5f, -3.0f};
+    sample.tint = {0.5f, 0.25f, 1.0f, 0.75f};
+    sample.unlocked = {"red", "", "blue"};
+    sample.stars = {true, false, true};
+    sample.grid = {{1, 2}, {}, {3}};
+    sample.stats.best = 7;
+    sample.stats.laps = {{1, 12.5f}, {2, 11.25f}};
+    return sample;
+}
+
+void ExpectSameFields(const Progress& actual, const Progress& expected)
+{
+    EXPECT_EQ(actual.coins, expected.coins);
+    EXPECT_EQ(actual.name, expected.name);
+    EXPECT_EQ(actual.tutorialDone, expected.tutorialDone);
+    EXPECT_EQ(actual.volume, expected.volume);
+    EXPECT_EQ(actual.playTime, expected.playTime);
+    EXPECT_EQ(actual.level, expected.level);
+    EXPECT_EQ(actual.score, expected.score);
+    EXPECT_EQ(actual.seed, expected.seed);
+    EXPECT_EQ(actual.difficulty, expected.difficulty);
+    EXPECT_EQ(actual.aim, expected.aim);
+    EXPECT_EQ(actual.checkpoint, expected.checkpoint);
+    EXPECT_EQ(actual.tint, expected.tint);
+    EXPECT_EQ(actual.unlocked, expected.unlocked);
+    EXPECT_EQ(actual.stars, expected.stars);
+    EXPECT_EQ(actual.grid, expected.grid);
+    EXPECT_EQ(actual.stats, expected.stats);
+}
+
+} // namespace
+
+TYPED_TEST(SaverContract, FirstLoadInitialisesOnceAndWritesTheNewRecord)
+{
+    TypeParam saver;
+    auto first = saver.Load();
+    EXPECT_EQ(first->initCalls, 1);
+    EXPECT_EQ(first->coins, 100);
+    ASSERT_TRUE(std::filesystem::exists(this->SaveFilePath()));
+
+    auto second = saver.Load();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->initCalls, 0);
+    ExpectSameFields(*second, *first);
+    EXPECT_TRUE(this->log.Lines().empty());
+}
+
+TYPED_TEST(SaverContract, SaveThenLoadGivesBackEveryFieldKind)
+{
+    TypeParam saver;
+    const Progress sample = Sample();
+    saver.Save(std::make_shared<Progress>(sample));
+    auto loaded = saver.Load();
+    ExpectSameFields(*loaded, sample);
+    EXPECT_EQ(loaded->initCalls, 0);
+}
+
+TYPED_TEST(SaverContract, SaveReplacesTheRecordAndLeavesNoTemporaryFile)
+{
+    TypeParam saver;
+    Progress record = Sample();
+    saver.Save(std::make_shared<Progress>(record));
+    record.coins = 43;
+    record.unlocked = {"green"};
+    saver.Save(std::make_shared<Progress>(record));
+    ExpectSameFields(*saver.Load(), record);
+    EXPECT_EQ(this->DataEntries(), std::vector<std::string>{FileName<TypeParam>()});
+}
+
+TYPED_TEST(SaverContract, DeleteThenLoadRecreatesAFreshInitialisedRecord)
+{
+    TypeParam saver;
+    saver.Save(std::make_shared<Progress>(Sample()));
+    saver.Delete();
+    EXPECT_FALSE(std::filesystem::exists(this->SaveFilePath()));
+    auto fresh = saver.Load();
+    EXPECT_EQ(fresh->initCalls, 1);
+    EXPECT_EQ(fresh->name, "new player");
+    EXPECT_TRUE(std::filesystem::exists(this->SaveFilePath()));
+}
+
+TYPED_TEST(SaverContract, DeleteWithoutAFileDoesNothingAndLogsNothing)
+{
+    TypeParam saver;
+    EXPECT_NO_THROW(saver.Delete());
+    EXPECT_TRUE(this->DataEntries().empty());
+    EXPECT_TRUE(this->log.Lines().empty());
+}
+
+TYPED_TEST(SaverContract, DeleteRefusesToRemoveADirectory)
+{
+    TypeParam saver;
+    std::filesystem::create_directory(this->SaveFilePath());
+    EXPECT_THROW(saver.Delete(), Engine::IoError);
+    EXPECT_TRUE(std::filesystem::is_directory(this->SaveFilePath()));
+    EXPECT_TRUE(this->log.Lines().empty());
+}
+
+TYPED_TEST(SaverContract, SavingNullFailsWithoutLoggingOrTouchingTheFile)
+{
+    TypeParam saver;
+    saver.Save(std::make_shared<Progress>(Sample()));
+    const std::string before = this->ReadBytes(this->SaveFilePath());
+    try {
+        saver.Save(nullptr);
+        FAIL() << "saving null succeeded";
+    } catch (const Engine::NullReferenceError& failure) {
+        EXPECT_STREQ(failure.what(), "Data cannot be null");
+    }
+    EXPECT_EQ(this->ReadBytes(this->SaveFilePath()), before);
+    EXPECT_TRUE(this->log.Lines().empty());
+}
+
+TYPED_TEST(SaverContract, PathsAreFixedAtConstructionAndChosenPerCall)
+{
+    TypeParam saver;
+    const std::string name = FileName<TypeParam>();
+    EXPECT_EQ(saver.EditorSavePath(), "Assets/" + name);
+    EXPECT_EQ(saver.BuildSavePath(), this->DataFile(name.c_str()));
+    EXPECT_EQ(saver.GetPath(), saver.BuildSavePath());
+
+    this->EnterEditor();
+    EXPECT_EQ(saver.GetPath(), "Assets/" + name);
+    saver.Save(std::make_shared<Progress>(Sample()));
+    EXPECT_TRUE(std::filesystem::exists(this->project / "Assets" / name));
+    EXPECT_FALSE(std::filesystem::exists(this->SaveFilePath()));
+
+    Engine::Application::SetEditor(false);
+    EXPECT_EQ(saver.GetPath(), saver.BuildSavePath());
+    EXPECT_EQ(saver.Load()->initCalls, 1);
+}
+
+TYPED_TEST(SaverContract, BuildPathIsReadOnceWhenTheSaverIsBuilt)
+{
+    TypeParam saver;
+    TempDir elsewhere;
+    Engine::Application::SetPersistentDataPath(elsewhere.Path());
+    saver.Save(std::make_shared<Progress>(Sample()));
+    EXPECT_TRUE(std::filesystem::exists(this->SaveFilePath()));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
+}

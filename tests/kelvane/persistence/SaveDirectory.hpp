@@ -1,0 +1,79 @@
+// A fixture for the persistence tests: a scratch persistent data directory of the test's own (savers read
+// it when they are built, so build them inside the test), a log capture, and helpers to run inside the
+// editor from a scratch working directory. Everything is put back when the test ends.
+#pragma once
+
+#include "support/TempDir.hpp"
+
+#include "platform/core/Log.hpp"
+#include "platform/storage/Application.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SaveDirectoryTest : public ::testing::Test {
+protected:
+    SaveDirectoryTest() : previousDataPath_(Engine::Application::PersistentDataPath())
+    {
+        Engine::Application::SetPersistentDataPath(data.Path());
+    }
+
+    ~SaveDirectoryTest() override
+    {
+        Engine::Application::SetEditor(false);
+        if (previousWorkingDirectory_) {
+            std::filesystem::current_path(*previousWorkingDirectory_);
+        }
+        Engine::Application::SetPersistentDataPath(previousDataPath_);
+    }
+
+    /// Runs the rest of the test inside the editor, from a scratch working directory.
+    void EnterEditor(bool withAssetsFolder = true)
+    {
+        previousWorkingDirectory_ = std::filesystem::current_path();
+        std::filesystem::current_path(project.Path());
+        if (withAssetsFolder) {
+            std::filesystem::create_directory(project / "Assets");
+        }
+        Engine::Application::SetEditor(true);
+    }
+
+    std::string DataFile(const char* name) const { return (data / name).string(); }
+
+    static std::string ReadBytes(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    /// The names in the data directory, so a test can see that no temporary file stayed behind.
+    std::vector<std::string> DataEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir data{"splitrail-saves"};
+    TempDir project{"splitrail-project"};
+    Engine::LogCapture log;
+
+private:
+    std::filesystem::path previousDataPath_;
+    std::optional<std::filesystem::path> previousWorkingDirectory_;
+};
