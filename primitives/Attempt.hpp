@@ -1,0 +1,44 @@
+// Attempt: a guarded action without state of its own. One tryer value decides at each try; when it agrees,
+// the listeners run with the try's arguments and the game-clock time (seconds) is recorded. `Attempt<>`
+// takes no arguments (`Attempt a;` deduces it), `Attempt<T>` one, `Attempt<T, TV>` two. Never logs;
+// failures raised by the tryer or a listener pass to the caller. Used from one thread at a time.
+#pragma once
+
+#include "platform/core/CallbackList.hpp"
+#include "platform/loop/Time.hpp"
+#include "primitives/TryerDelegate.hpp"
+
+#include <utility>
+
+template <class... Args>
+requires(sizeof...(Args) <= 2) class Attempt {
+public:
+    /// The tryer's type; for `Attempt<>` it is TryerDelegate.
+    using GenericTryerDelegate = Engine::CallbackList<bool(Args...)>;
+    using Listener = Engine::Delegate<void(Args...)>;
+
+    float LastExecutionTime() const { return lastExecutionTime; }
+
+    /// Replaces the tryer; an empty value removes it, and every later try fails.
+    void SetTryer(GenericTryerDelegate newTryer) { tryer = std::move(newTryer); }
+    void AddListener(Listener listener) { listeners.Add(std::move(listener)); }
+    void RemoveListener(const Listener& listener) { listeners.Remove(listener); }
+
+    /// True when the tryer (invoked as a whole: its last callable answers) agrees; false without a tryer.
+    bool Try(Args... args)
+    {
+        if (tryer.IsEmpty() || !tryer.Invoke(args...)) {
+            return false;
+        }
+        if (!listeners.IsEmpty()) {
+            listeners.Invoke(args...);
+            lastExecutionTime = Engine::Time::GameTime();
+        }
+        return true;
+    }
+
+private:
+    GenericTryerDelegate tryer;
+    Engine::CallbackList<void(Args...)> listeners;
+    float lastExecutionTime = 0;
+};
