@@ -1,0 +1,27 @@
+// Shape: a gate on the track that demands one leg position (`type`). On a match it plays its acceptance:
+// collider off, figure hidden, pipe tweened green and grown to twice the figure's scale, then the whole
+// gate is destroyed when the growth ends (0.33 s). A mismatch is the runner's business (it flashes red).
+#pragma once
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/core/Transform.hpp"
+
+class Shape : public Engine::Behaviour {
+public:
+    /// The leg position the gate demands.
+    int type = 0;
+    /// The gate's visible figure; its parent carries the collider the legs touch.
+    Engine::Ref<Engine::Transform> shape;
+    /// The gate's pipe, which turns green and grows on acceptance.
+    Engine::Ref<Engine::Transform> pipe;
+
+    template <class V> void Reflect(V& v)
+    {
+        v("type", type);
+        v("shape", shape);
+        v("pipe", pipe);
+    }
+
+    void Accepted();
+};

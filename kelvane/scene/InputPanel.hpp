@@ -1,0 +1,79 @@
+// InputPanel: the full-screen touch surface, a scene singleton on a UI object whose image catches the
+// pointer. Each drag, press, release and exit becomes three scene events: a scaled vector (factor
+// 1536 / screen width on both axes, read at every notification), a payload-free event (press, release,
+// exit) and the full pointer event data, unscaled. Disabling its image stops it catching the pointer.
+#pragma once
+
+#include "kelvane/attributes/CustomHeaderAttribute.hpp"
+#include "kelvane/scene/InputEvents.hpp"
+#include "kelvane/scene/MonoSingleton.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/ui/EventHandlers.hpp"
+#include "platform/ui/Image.hpp"
+
+namespace Kelvane {
+
+class InputPanel : public MonoSingleton<InputPanel>,
+                   public Engine::IDragHandler,
+                   public Engine::IPointerDownHandler,
+                   public Engine::IPointerUpHandler,
+                   public Engine::IPointerExitHandler {
+public:
+    PointerEventDataEvent OnDragFullInfo;
+    PointerEventDataEvent OnPointerDownFullInfo;
+    PointerEventDataEvent OnPointerUpFullInfo;
+    PointerEventDataEvent OnPointerExitFullInfo;
+    PositionEvent OnDragDelta;
+    PositionEvent OnDragPosition;
+    PositionEvent OnPointDownPosition;
+    PositionEvent OnPointerUpPosition;
+    PositionEvent OnPointerExitPosition;
+    EmptyEvent OnPointerDownEvent;
+    EmptyEvent OnPointerUpEvent;
+    EmptyEvent OnPointerExitEvent;
+
+    template <class V> void Reflect(V& v)
+    {
+        v("OnDragFullInfo", OnDragFullInfo);
+        v("OnPointerDownFullInfo", OnPointerDownFullInfo);
+        v("OnPointerUpFullInfo", OnPointerUpFullInfo);
+        v("OnPointerExitFullInfo", OnPointerExitFullInfo);
+        v("OnDragDelta", OnDragDelta);
+        v("OnDragPosition", OnDragPosition);
+        v("OnPointDownPosition", OnPointDownPosition);
+        v("OnPointerUpPosition", OnPointerUpPosition);
+        v("OnPointerExitPosition", OnPointerExitPosition);
+        v("OnPointerDownEvent", OnPointerDownEvent);
+        v("OnPointerUpEvent", OnPointerUpEvent);
+        v("OnPointerExitEvent", OnPointerExitEvent);
+        v.Method("Enable", &InputPanel::Enable);
+        v.Method("Disable", &InputPanel::Disable);
+    }
+
+    /// Editor headings over the event groups.
+    template <class V> static void Markers(V&& mark)
+    {
+        mark("OnDragFullInfo", CustomHeaderAttribute("Full Info Events"));
+        mark("OnDragDelta", CustomHeaderAttribute("Delta Event"));
+        mark("OnDragPosition", CustomHeaderAttribute("Position Events"));
+        mark("OnPointerDownEvent", CustomHeaderAttribute("Pointer Events"));
+    }
+
+    /// The panel catches the pointer again.
+    void Enable();
+    /// The panel stops catching the pointer: none of its events is raised until Enable.
+    void Disable();
+
+    void OnDrag(Engine::PointerEventData& eventData) override;
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
+    void OnPointerUp(Engine::PointerEventData& eventData) override;
+    void OnPointerExit(Engine::PointerEventData& eventData) override;
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Ref<Engine::Image> inputImage;
+};
+
+} // namespace Kelvane
