@@ -1,0 +1,173 @@
+#include "game/Player.hpp"
+
+#include "game/GameManager.hpp"
+#include "game/Shape.hpp"
+#include "kelvane/scene/InputPanel.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/math/Mathf.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/services/Haptics.hpp"
+#include "platform/tween/Tween.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Engine;
+
+SPLITRAIL_COMPONENT(Player)
+
+void Player::Start()
+{
+    spline = Runtime::Current().ActiveScene().FindFirstObjectByType<Spline>();
+    transformOffset = transform().Position() - spline->transform().Position();
+    SwitchLegs(false);
+    for (auto& leg : legsData) {
+        StopSparks(leg);
+    }
+}
+
+void Player::SwitchLegs(bool on)
+{
+    for (auto& leg : legsData) {
+        leg.collider->SetEnabled(on);
+    }
+}
+
+void Player::StopSparks(LegsData& leg) { leg.particleSystem->Stop(true, ParticleStopBehavior::StopEmitting); }
+
+void Player::StartGame()
+{
+    Haptics::MediumImpact();
+    SwitchLegs(true);
+    for (auto& leg : legsData) {
+        leg.particleSystem->Play(true);
+    }
+    StartRoutine("MoveRoutine", MoveRoutine());
+    InputEnable();
+}
+
+Routine Player::MoveRoutine()
+{
+    while (true) {
+        if (position > 1 || std::isnan(position)) {
+            GameManager::Instance().LevelWin();
+            co_return;
+        }
+        // A throw-back near the start can carry position below 0: the runner rests at the start of the
+        // curve until its speed carries it forward, instead of asking for a distance the curve refuses.
+        const float distance = std::max(position, 0.0f) * spline->Length();
+        transform().SetPosition(spline->Sample(distance).location + transformOffset);
+        transform().SetRotation(Quaternion::Lerp(transform().Rotation(), spline->Sample(distance).rotation, 0.05f));
+        currentSpeed += (moveSpeed - currentSpeed) * Mathf::Clamp01(acceleration);
+        position += currentSpeed / 10000.0f;
+        co_await WaitForFixedStep{};
+    }
+}
+
+void Player::OnDrag(Vector2 delta)
+{
+    currentDelta = Mathf::Clamp(currentDelta + dragSensitivity * delta.x / 1000.0f, -offset, offset);
+    animator->Play(currentDelta < 0 ? "MoveLeft" : "MoveRight", -1, std::abs(currentDelta));
+}
+
+void Player::InputEnable()
+{
+    Kelvane::InputPanel::Instance().OnDragDelta.AddListener({this, &Player::OnDrag});
+    StartRoutine("MoveRoutine", MoveRoutine());
+}
+
+void Player::InputDisable()
+{
+    Kelvane::InputPanel::Instance().OnDragDelta.RemoveListener({this, &Player::OnDrag});
+    StopRoutine("MoveRoutine");
+}
+
+void Player::LegTouched(int legId, GameObject& touchingObject)
+{
+    if (touchingObject.CompareTag("Obstacle")) {
+        GameManager::Instance().LevelFail();
+    }
+    if (Ref<GameObject>(touchingObject.Parent())->CompareTag("Shape")) {
+        CheckShape(touchingObject);
+        return;
+    }
+    StopRoutine("SlideRoutine");
+    StartRoutine("SlideRoutine", SlideRoutine());
+    auto& leg = legsData.at(static_cast<std::size_t>(legId));
+    leg.particleSystem->Play(true);
+    leg.touchingRails.emplace_back(touchingObject);
+}
+
+void Player::LegLeft(int legId, GameObject& touchingObject)
+{
+    auto& leg = legsData.at(static_cast<std::size_t>(legId));
+    auto found = std::find(leg.touchingRails.begin(), leg.touchingRails.end(), Ref<GameObject>(touchingObject));
+    if (found != leg.touchingRails.end()) {
+        leg.touchingRails.erase(found);
+    }
+    if (leg.touchingRails.empty()) {
+        StopSparks(leg);
+    }
+    if (std::all_of(legsData.begin(), legsData.end(), [](const LegsData& l) { return l.touchingRails.empty(); })) {
+        StopRoutine("SlideRoutine");
+    }
+}
+
+Routine Player::SlideRoutine()
+{
+    int counter = 5;
+    while (true) {
+        ++counter;
+        if (counter >= hapticFrequency) {
+            counter = 0;
+            Haptics::LightImpact();
+        }
+        co_await WaitForFixedStep{};
+    }
+}
+
+void Player::CheckShape(GameObject& shapeObject)
+{
+    Shape& shape = *Ref<Shape>(Ref<GameObject>(shapeObject.Parent())->GetComponent<Shape>());
+    if (std::abs(currentDelta - static_cast<float>(shape.type)) <= tolerance) {
+        Haptics::MediumImpact();
+        shape.Accepted();
+        return;
+    }
+    Haptics::MediumImpact();
+    currentSpeed = getBackStrength;
+    auto renderers = shapeObject.GetComponentsInChildren<MeshRenderer>();
+    if (renderers.size() < 2) {
+        throw NullReferenceError("Shape gate '" + shapeObject.Name() + "' needs two mesh renderers to flash");
+    }
+    Tween::Color(renderers[1]->material(), "_Color", Color(1, 0, 0, 1), 0.15f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(2, LoopType::Yoyo);
+}
+
+void Player::GameWon()
+{
+    Haptics::MediumImpact();
+    Tween::LocalRotateBy(animator->transform(), {0, 360, 0}, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental)
+        .SetUpdate(UpdateType::Late);
+    SwitchLegs(false);
+    for (auto& leg : legsData) {
+        StopSparks(leg);
+    }
+    InputDisable();
+}
+
+void Player::GameLost()
+{
+    Haptics::MediumImpact();
+    SwitchLegs(false);
+    for (auto& leg : legsData) {
+        StopSparks(leg);
+    }
+    InputDisable();
+    animator->SetEnabled(false);
+}
