@@ -1,0 +1,42 @@
+// Collider: the base of the trigger colliders (box, sphere, capsule). A collider takes part in the physics
+// step while it is enabled on an active object; switching it off (SetEnabled(false) or deactivating its
+// object) ends its contacts with stop-touching notifications in the next physics step. A trigger touches
+// any collider; two colliders that are not triggers never report contacts. Shapes follow their object's
+// transform (position, rotation, lossy scale) as it is at each fixed step.
+#pragma once
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/physics/Aabb.hpp"
+#include "platform/physics/ColliderShape.hpp"
+
+namespace Engine {
+
+class PhysicsWorld;
+
+class Collider : public Behaviour {
+public:
+    bool isTrigger = false;
+
+    template <class V> void Reflect(V& v) { v("isTrigger", isTrigger); }
+
+    /// The solid in its own object's space, as the fields describe it now.
+    virtual ColliderShape Shape() const = 0;
+    /// The solid placed in the world by the transform as it is now.
+    WorldShape GetWorldShape() const;
+    /// World-space bounds of GetWorldShape().
+    Aabb Bounds() const { return GetWorldShape().bounds; }
+
+protected:
+    Collider() = default;
+    void OnEnable() final;
+    void OnDisable() final;
+    /// Reports fields that cannot describe a solid (one error line each) when the collider is switched on.
+    virtual void CheckFields() const {}
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;
+    int proxy_ = -1;
+};
+
+} // namespace Engine

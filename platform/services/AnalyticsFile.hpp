@@ -1,0 +1,42 @@
+// AnalyticsFile: an analytics backend that appends each report as one JSON line to a file, durably: the
+// line is written in one call and synced to disk before Send returns. A line torn by a crash or a power
+// cut can only be the last one; opening the file (at the next start) repairs it: a complete report that
+// only lacks its newline gets it, anything else is cut off with one warning, so later lines always start
+// on a line of their own. A write that fails half-way is cut back the same way. Failures are logged with
+// the file's path; reports are never thrown back at the game.
+#pragma once
+
+#include "platform/services/PublisherAnalytics.hpp"
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+namespace Engine {
+
+class AnalyticsFile final : public AnalyticsBackend {
+public:
+    static constexpr const char* FileName = "analytics.jsonl";
+
+    /// Opens (creating it if needed) and repairs the file.
+    explicit AnalyticsFile(std::filesystem::path path);
+    ~AnalyticsFile() override;
+    AnalyticsFile(const AnalyticsFile&) = delete;
+    AnalyticsFile& operator=(const AnalyticsFile&) = delete;
+
+    void Send(const AnalyticsReport& report) override;
+    const std::filesystem::path& Path() const { return path_; }
+
+    /// The reports of a file in order; a line that holds no report is skipped with a warning naming it.
+    static std::vector<AnalyticsReport> ReadAll(const std::filesystem::path& path);
+
+private:
+    bool Open();
+    void Repair();
+
+    std::mutex mutex_;
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+} // namespace Engine

@@ -1,0 +1,85 @@
+// EventSystem: the per-runtime service (`Runtime::Current().GetService<EventSystem>()`) that routes the
+// host's pointer input to the user interface. The host reports presses, movements and releases as they
+// happen; they are queued and routed in order in the loop's input phase, each to the topmost raycast
+// target under the pointer (Canvas, Graphic), and from there to the first object up the hierarchy with
+// a handler of that kind (EventHandlers.hpp):
+//   press    - enter (if the target changed), press; the pressed object and the drag receiver are kept
+//   movement - exit/enter as the target changes; while pressed, begin-drag once, then drag with `delta`
+//   release  - a movement to the release point first, then release (to the pressed object), click (when
+//              released over it), end-drag, and exit: a lifted finger hovers over nothing
+// Positions are screen pixels, origin at the bottom-left corner, +Y up. Handler failures are contained
+// (one error line each) and the routing goes on.
+#pragma once
+
+#include "platform/core/Ref.hpp"
+#include "platform/loop/Runtime.hpp"
+#include "platform/math/Vector2.hpp"
+#include "platform/ui/PointerEventData.hpp"
+
+#include <vector>
+
+namespace Engine {
+
+class Canvas;
+
+class EventSystem final : public Service {
+public:
+    /// Registers the input hook of the current runtime.
+    EventSystem();
+    ~EventSystem() override;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    /// Host input, queued for the next input phase. A position that is not finite is refused (warning).
+    void PointerDown(int pointerId, Vector2 position);
+    void PointerMove(int pointerId, Vector2 position);
+    void PointerUp(int pointerId, Vector2 position);
+
+    /// Routes everything queued, in order; the loop calls it in the input phase.
+    void Process();
+    int QueuedCount() const { return static_cast<int>(queue_.size()); }
+
+    /// The topmost raycast target at a screen position, or nullptr.
+    GameObject* Raycast(Vector2 position) const;
+    /// Every raycast target at a screen position, topmost first.
+    std::vector<GameObject*> RaycastAll(Vector2 position) const;
+    /// Whether that pointer is down or hovering over a raycast target.
+    bool IsPointerOverGameObject(int pointerId) const;
+
+    /// Pixels a pressed pointer must travel before drags begin; 0 (default): every movement drags.
+    float DragThreshold() const { return dragThreshold_; }
+    void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
+
+private:
+    friend class Canvas;
+
+    enum class Kind { Down, Move, Up };
+    struct Input {
+        Kind kind;
+        int pointerId;
+        Vector2 position;
+    };
+    struct Pointer {
+        PointerEventData data;
+        bool pressed = false;
+        Vector2 lastDrag;
+    };
+
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    void Enqueue(Kind kind, int pointerId, Vector2 position);
+    Pointer& Track(int pointerId, Vector2 position);
+    void Press(Pointer& pointer, Vector2 position);
+    void Move(Pointer& pointer, Vector2 position);
+    void Release(Pointer& pointer, Vector2 position);
+    void Hover(Pointer& pointer, GameObject* target);
+
+    int hook_ = 0;
+    float dragThreshold_ = 0;
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Input> queue_;
+    std::vector<Input> routing_;
+    std::vector<Pointer> pointers_;
+};
+
+} // namespace Engine

@@ -1,0 +1,83 @@
+// EventTrigger: turns pointer notifications on its object into scene events. Each entry pairs a kind of
+// notification with a callback; every entry of the kind that arrived is invoked, in list order, with the
+// pointer event data. A callback that destroys the trigger ends the notification after its call.
+#pragma once
+
+#include "platform/core/Behaviour.hpp"
+#include "platform/scene/SceneEvent.hpp"
+#include "platform/ui/EventHandlers.hpp"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    BeginDrag,
+    Drag,
+    EndDrag
+};
+
+constexpr std::array<std::string_view, 8> EnumNames(EventTriggerType)
+{
+    return {"PointerEnter", "PointerExit", "PointerDown", "PointerUp",
+            "PointerClick", "BeginDrag",   "Drag",        "EndDrag"};
+}
+
+class EventTrigger : public Behaviour,
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler,
+                     public IBeginDragHandler,
+                     public IDragHandler,
+                     public IEndDragHandler {
+public:
+    struct Entry {
+        EventTriggerType eventID = EventTriggerType::PointerClick;
+        SceneEvent<PointerEventData&> callback;
+
+        template <class V> void Reflect(V& v)
+        {
+            v("eventID", eventID);
+            v("callback", callback);
+        }
+    };
+
+    std::vector<Entry> triggers;
+
+    template <class V> void Reflect(V& v) { v("triggers", triggers); }
+
+    void OnPointerEnter(PointerEventData& eventData) override
+    {
+        Raise(EventTriggerType::PointerEnter, eventData);
+    }
+    void OnPointerExit(PointerEventData& eventData) override
+    {
+        Raise(EventTriggerType::PointerExit, eventData);
+    }
+    void OnPointerDown(PointerEventData& eventData) override
+    {
+        Raise(EventTriggerType::PointerDown, eventData);
+    }
+    void OnPointerUp(PointerEventData& eventData) override { Raise(EventTriggerType::PointerUp, eventData); }
+    void OnPointerClick(PointerEventData& eventData) override
+    {
+        Raise(EventTriggerType::PointerClick, eventData);
+    }
+    void OnBeginDrag(PointerEventData& eventData) override { Raise(EventTriggerType::BeginDrag, eventData); }
+    void OnDrag(PointerEventData& eventData) override { Raise(EventTriggerType::Drag, eventData); }
+    void OnEndDrag(PointerEventData& eventData) override { Raise(EventTriggerType::EndDrag, eventData); }
+
+private:
+    void Raise(EventTriggerType type, PointerEventData& eventData);
+};
+
+} // namespace Engine

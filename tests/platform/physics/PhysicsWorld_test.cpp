@@ -1,0 +1,386 @@
+#include "platform/physics/PhysicsWorld.hpp"
+
+#include "platform/loop/Time.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/CapsuleCollider.hpp"
+#include "platform/physics/Overlap.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "support/RuntimeFixture.hpp"
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Writes "<own object> enter|exit <other object>" for every contact it hears of.
+class ContactLog : public Behaviour {
+public:
+    bool throwOnEnter = false;
+    bool sawFixedStep = true;
+    Ref<Collider> switchOffOnEnter;
+
+protected:
+    void OnTriggerEnter(Collider& other) override
+    {
+        sawFixedStep = sawFixedStep && Time::InFixedStep();
+        journal->push_back(gameObject().Name() + " enter " + other.gameObject().Name());
+        if (switchOffOnEnter) {
+            switchOffOnEnter->SetEnabled(false);
+        }
+        if (throwOnEnter) {
+            throw std::runtime_error("handler failed");
+        }
+    }
+    void OnTriggerExit(Collider& other) override
+    {
+        journal->push_back(gameObject().Name() + " exit " + other.gameObject().Name());
+    }
+};
+
+class PhysicsWorldTest : public RuntimeTest {
+protected:
+    PhysicsWorldTest() { journal = &lines; }
+    ~PhysicsWorldTest() override { journal = nullptr; }
+
+    GameObject& Object(const std::string& name, Vector3 position)
+    {
+        GameObject& object = GameObject::Create(name);
+        object.transform().SetPosition(position);
+        object.AddComponent<ContactLog>();
+        return object;
+    }
+    SphereCollider& Ball(const std::string& name, Vector3 position, float radius = 0.5f, bool trigger = true)
+    {
+        auto& collider = Object(name, position).AddComponent<SphereCollider>();
+        collider.radius = radius;
+        collider.isTrigger = trigger;
+        return collider;
+    }
+    BoxCollider& Box(const std::string& name, Vector3 position, Vector3 size = Vector3::One(),
+                     bool trigger = false)
+    {
+        auto& collider = Object(name, position).AddComponent<BoxCollider>();
+        collider.size = size;
+        collider.isTrigger = trigger;
+        return collider;
+    }
+    /// One frame holding exactly one fixed step.
+    void Step() { runtime.Frame(Time::FixedDeltaTime()); }
+    std::vector<std::string> Take()
+    {
+        auto taken = std::move(lines);
+        lines.clear();
+        return taken;
+    }
+    PhysicsWorld& world() { return runtime.GetService<PhysicsWorld>(); }
+
+    std::vector<std::string> lines;
+};
+
+using Lines = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(PhysicsWorldTest, MovingTriggerStartsAndStopsTouchingOnceForBothObjects)
+{
+    SphereCollider& leg = Ball("leg", {-3, 0, 0});
+    BoxCollider& rail = Box("rail", {0, 0, 0});
+    Step();
+    EXPECT_TRUE(Take().empty());
+
+    leg.transform().SetPosition({-0.9f, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"leg enter rail", "rail enter leg"}));
+    EXPECT_TRUE(world().AreTouching(leg, rail));
+    EXPECT_EQ(world().TouchingPairCount(), 1);
+
+    leg.transform().SetPosition({0.2f, 0, 0});
+    Step();
+    Step();
+    EXPECT_TRUE(Take().empty()) << "still touching: no repeats";
+
+    leg.transform().SetPosition({3, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"leg exit rail", "rail exit leg"}));
+    EXPECT_FALSE(world().AreTouching(leg, rail));
+    EXPECT_EQ(world().TouchingPairCount(), 0);
+}
+
+TEST_F(PhysicsWorldTest, NotificationsComeOnlyInTheFixedStep)
+{
+    SphereCollider& leg = Ball("leg", {0, 0, 0});
+    Box("rail", {0, 0, 0});
+    // A frame of 10 ms holds no fixed step yet: nothing is decided.
+    runtime.Frame(0.01f);
+    EXPECT_TRUE(Take().empty());
+    runtime.Frame(0.01f);
+    EXPECT_EQ(Take().size(), 2u);
+    EXPECT_TRUE(leg.GetComponent<ContactLog>()->sawFixedStep);
+}
+
+TEST_F(PhysicsWorldTest, TurningAndScalingChangeWhatTouches)
+{
+    // A 2 x 0.2 x 0.2 bar at the origin and a small ball 0.8 up: the bar reaches it only standing up.
+    BoxCollider& bar = Box("bar", {0, 0, 0}, {2, 0.2f, 0.2f}, true);
+    Ball("ball", {0, 0.8f, 0}, 0.1f, false);
+    Step();
+    EXPECT_TRUE(Take().empty());
+
+    bar.transform().SetEulerAngles({0, 0, 90});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"bar enter ball", "ball enter bar"}));
+
+    bar.transform().SetEulerAngles({0, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"bar exit ball", "ball exit bar"}));
+
+    // Scaling the bar's parent up 4 times in Y makes it 0.8 thick: its top face reaches 0.4, the ball
+    // starts at 0.7.
+    GameObject& holder = GameObject::Create("holder");
+    bar.transform().SetParent(&holder.transform());
+    holder.transform().SetLocalScale({1, 4, 1});
+    Step();
+    EXPECT_TRUE(Take().empty());
+    holder.transform().SetLocalScale({1, 8, 1});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"bar enter ball", "ball enter bar"}));
+}
+
+TEST_F(PhysicsWorldTest, ChangedFieldsAreNoticed)
+{
+    SphereCollider& ball = Ball("ball", {0, 0, 0}, 0.1f);
+    BoxCollider& box = Box("box", {2, 0, 0});
+    Step();
+    ball.radius = 1.6f;
+    Step();
+    EXPECT_EQ(Take(), (Lines{"ball enter box", "box enter ball"}));
+    box.center = {1, 0, 0};
+    Step();
+    EXPECT_EQ(Take(), (Lines{"ball exit box", "box exit ball"}));
+}
+
+TEST_F(PhysicsWorldTest, SwitchingOffSendsStopTouchingInTheNextStepAndOnStartsAgain)
+{
+    SphereCollider& leg = Ball("leg", {0, 0, 0});
+    BoxCollider& rail = Box("rail", {0, 0, 0});
+    Step();
+    Take();
+
+    leg.SetEnabled(false);
+    EXPECT_FALSE(world().AreTouching(leg, rail));
+    EXPECT_TRUE(Take().empty()) << "nothing before the step";
+    Step();
+    // The leg's own ContactLog is still enabled, so it hears the end of the contact too.
+    EXPECT_EQ(Take(), (Lines{"leg exit rail", "rail exit leg"}));
+    Step();
+    EXPECT_TRUE(Take().empty());
+
+    leg.SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"rail enter leg", "leg enter rail"})) << "the rail was enabled first now";
+
+    // Off and on again within one frame still ends and restarts the contact.
+    leg.SetEnabled(false);
+    leg.SetEnabled(true);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"rail exit leg", "leg exit rail", "rail enter leg", "leg enter rail"}));
+}
+
+TEST_F(PhysicsWorldTest, DeactivatedObjectsStopTouchingWithoutHearingIt)
+{
+    SphereCollider& leg = Ball("leg", {0, 0, 0});
+    Box("rail", {0, 0, 0});
+    Step();
+    Take();
+    leg.gameObject().SetActive(false);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"rail exit leg"}));
+    leg.gameObject().SetActive(true);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"rail enter leg", "leg enter rail"}));
+}
+
+TEST_F(PhysicsWorldTest, DestroyedCollidersEndTheirContactsSilently)
+{
+    SphereCollider& leg = Ball("leg", {0, 0, 0});
+    BoxCollider& rail = Box("rail", {0, 0, 0});
+    Ball("other leg", {0.2f, 0, 0});
+    Step();
+    Take();
+    EXPECT_EQ(world().TouchingPairCount(), 3);
+
+    Destroy(rail.gameObject());
+    Step();
+    Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(world().TouchingPairCount(), 1);
+    EXPECT_EQ(world().ColliderCount(), 2);
+
+    // The component goes at the end of this frame; the next step drops its contact.
+    Destroy(&leg);
+    Step();
+    Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(world().TouchingPairCount(), 0);
+    EXPECT_EQ(world().ColliderCount(), 1);
+}
+
+TEST_F(PhysicsWorldTest, OnlyPairsWithATriggerOnDifferentObjectsReport)
+{
+    BoxCollider& solid = Box("solid", {0, 0, 0});
+    Box("other solid", {0.5f, 0, 0});
+    Step();
+    EXPECT_TRUE(Take().empty()) << "two colliders that are not triggers";
+
+    // A second collider on the same object never touches the first.
+    auto& inner = solid.gameObject().AddComponent<SphereCollider>();
+    inner.isTrigger = true;
+    Step();
+    EXPECT_EQ(Take(), (Lines{"other solid enter solid", "solid enter other solid"}));
+
+    solid.isTrigger = true;
+    inner.isTrigger = false;
+    Step();
+    EXPECT_EQ(Take(), (Lines{"other solid exit solid", "solid exit other solid", "solid enter other solid",
+                             "other solid enter solid"}));
+}
+
+TEST_F(PhysicsWorldTest, StopsComeBeforeStartsWithinOneStep)
+{
+    SphereCollider& leg = Ball("leg", {0, 0, 0}, 0.4f);
+    Box("first rail", {0, 0, 0});
+    Box("second rail", {3, 0, 0});
+    Step();
+    Take();
+    leg.transform().SetPosition({3, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"leg exit first rail", "first rail exit leg", "leg enter second rail",
+                             "second rail enter leg"}));
+}
+
+TEST_F(PhysicsWorldTest, AFailingHandlerIsContainedAndTheOthersStillHear)
+{
+    SphereCollider& leg = Ball("leg", {0, 0, 0});
+    Box("rail", {0, 0, 0});
+    leg.GetComponent<ContactLog>()->throwOnEnter = true;
+    Step();
+    EXPECT_EQ(Take(), (Lines{"leg enter rail", "rail enter leg"}));
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"OnTriggerEnter of ContactLog on 'leg' failed: handler failed"});
+}
+
+TEST_F(PhysicsWorldTest, SwitchingOffFromAHandlerTakesEffectInTheNextStep)
+{
+    SphereCollider& leg = Ball("leg", {0, 0, 0});
+    BoxCollider& gate = Box("gate", {0, 0, 0});
+    leg.GetComponent<ContactLog>()->switchOffOnEnter = Ref<Collider>(gate);
+    Step();
+    EXPECT_EQ(Take(), (Lines{"leg enter gate", "gate enter leg"}));
+    Step();
+    EXPECT_EQ(Take(), (Lines{"leg exit gate", "gate exit leg"}));
+}
+
+TEST_F(PhysicsWorldTest, CollidersCreatedInactiveOrDisabledTakeNoPart)
+{
+    GameObject& hidden = Object("hidden", {0, 0, 0});
+    hidden.SetActive(false);
+    hidden.AddComponent<SphereCollider>().isTrigger = true;
+    Box("rail", {0, 0, 0});
+    Step();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(world().ColliderCount(), 1);
+}
+
+TEST_F(PhysicsWorldTest, CapsuleFollowsItsDirectionAndReportsABadOne)
+{
+    GameObject& object = Object("capsule", {0, 0, 0});
+    auto& capsule = object.AddComponent<CapsuleCollider>();
+    capsule.isTrigger = true;
+    capsule.height = 6;
+    capsule.radius = 0.25f;
+    Ball("ahead", {0, 0, 2.5f}, 0.3f, false);
+    Step();
+    EXPECT_TRUE(Take().empty()) << "standing along Y";
+    capsule.direction = 2;
+    Step();
+    EXPECT_EQ(Take(), (Lines{"capsule enter ahead", "ahead enter capsule"}));
+
+    capsule.SetEnabled(false);
+    capsule.direction = 7;
+    capsule.SetEnabled(true);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{
+                  "CapsuleCollider on 'capsule': direction 7 is not 0 (X), 1 (Y) or 2 (Z); 1 (Y) is used"});
+}
+
+TEST_F(PhysicsWorldTest, ManyMovingCollidersAgreeWithTestingEveryPair)
+{
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> position(-6, 6);
+    std::uniform_real_distribution<float> angle(0, 360);
+    std::uniform_real_distribution<float> size(0.2f, 1.6f);
+    std::vector<Collider*> colliders;
+    for (int i = 0; i < 160; ++i) {
+        GameObject& object = GameObject::Create("c" + std::to_string(i));
+        object.AddComponent<ContactLog>();
+        object.transform().SetPosition({position(random), position(random), position(random)});
+        object.transform().SetEulerAngles({angle(random), angle(random), angle(random)});
+        Collider* collider = nullptr;
+        switch (i % 3) {
+        case 0:
+            collider = &object.AddComponent<BoxCollider>();
+            static_cast<BoxCollider*>(collider)->size = {size(random), size(random), size(random)};
+            break;
+        case 1:
+            collider = &object.AddComponent<SphereCollider>();
+            static_cast<SphereCollider*>(collider)->radius = size(random) * 0.5f;
+            break;
+        default:
+            collider = &object.AddComponent<CapsuleCollider>();
+            static_cast<CapsuleCollider*>(collider)->radius = size(random) * 0.3f;
+            static_cast<CapsuleCollider*>(collider)->direction = i % 2;
+            break;
+        }
+        collider->isTrigger = i % 4 != 0;
+        colliders.push_back(collider);
+    }
+    std::uniform_real_distribution<float> nudge(-0.4f, 0.4f);
+    for (int step = 0; step < 15; ++step) {
+        // A third of them wander, some a long way (past their grown bounds), some turn.
+        for (std::size_t i = step % 3; i < colliders.size(); i += 3) {
+            Transform& t = colliders[i]->transform();
+            t.SetPosition(t.Position() +
+                          Vector3{nudge(random), nudge(random), nudge(random)} * (i % 5 == 0 ? 8.0f : 1.0f));
+            t.Rotate({nudge(random) * 30, 0, 0});
+        }
+        Step();
+        int touching = 0;
+        for (std::size_t a = 0; a < colliders.size(); ++a) {
+            for (std::size_t b = a + 1; b < colliders.size(); ++b) {
+                const bool expected =
+                    (colliders[a]->isTrigger || colliders[b]->isTrigger) &&
+                    Overlap::Test(colliders[a]->GetWorldShape(), colliders[b]->GetWorldShape());
+                touching += expected ? 1 : 0;
+                ASSERT_EQ(world().AreTouching(*colliders[a], *colliders[b]), expected)
+                    << "step " << step << ", " << a << " and " << b;
+            }
+        }
+        EXPECT_EQ(world().TouchingPairCount(), touching);
+        EXPECT_GT(touching, 0);
+    }
+    // Both sides heard every start, and every stop of a pair that no longer touches.
+    int starts = 0;
+    int stops = 0;
+    for (const std::string& line : lines) {
+        starts += line.find(" enter ") != std::string::npos;
+        stops += line.find(" exit ") != std::string::npos;
+    }
+    EXPECT_EQ(starts - stops, 2 * world().TouchingPairCount());
+    EXPECT_GT(stops, 0);
+}

@@ -1,0 +1,148 @@
+#include "platform/services/AnalyticsFile.hpp"
+
+#include "platform/core/Log.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+
+using namespace Engine;
+
+namespace {
+
+std::string Read(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Write(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const std::string Started1 = R"({"event":"GameStarted","level":"1"})";
+const std::string Won1 =
+    R"({"event":"GameFinished","levelComplete":true,"score":0.0,"level":"1","properties":{}})";
+
+class AnalyticsFileTest : public ::testing::Test {
+protected:
+    TempDir directory;
+    std::filesystem::path path = directory / AnalyticsFile::FileName;
+    LogCapture log;
+};
+
+} // namespace
+
+TEST_F(AnalyticsFileTest, AppendsOneLinePerReportAndReadsThemBack)
+{
+    {
+        AnalyticsFile file(path);
+        file.Send(AnalyticsReport::Started("1"));
+        file.Send(AnalyticsReport::Finished(true, 0, "1"));
+    }
+    EXPECT_EQ(Read(path), Started1 + "\n" + Won1 + "\n");
+    AnalyticsFile again(path);
+    again.Send(AnalyticsReport::Started("2"));
+    EXPECT_EQ(
+        AnalyticsFile::ReadAll(path),
+        (std::vector<AnalyticsReport>{AnalyticsReport::Started("1"), AnalyticsReport::Finished(true, 0, "1"),
+                                      AnalyticsReport::Started("2")}));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(AnalyticsFileTest, ATornLastLineIsCutOffWithAWarningAndLaterLinesStayWhole)
+{
+    const std::string torn = R"({"event":"GameFinished","levelComp)";
+    Write(path, Started1 + "\n" + Won1 + "\n" + torn);
+    AnalyticsFile file(path);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"Analytics: skipped a torn last line (" + std::to_string(torn.size()) +
+                                       " bytes) in " + path.string()});
+    EXPECT_EQ(Read(path), Started1 + "\n" + Won1 + "\n");
+    file.Send(AnalyticsReport::Started("2"));
+    log.Clear();
+    EXPECT_EQ(AnalyticsFile::ReadAll(path).size(), 3u);
+    EXPECT_TRUE(log.Lines().empty()) << "every line is a report";
+}
+
+TEST_F(AnalyticsFileTest, RepairsEveryShapeOfLastLine)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"empty file", "", "", false},
+        {"whole lines", Started1 + "\n", Started1 + "\n", false},
+        {"a whole report lacking only its newline keeps it", Started1 + "\n" + Won1,
+         Started1 + "\n" + Won1 + "\n", false},
+        {"one torn line and nothing else", R"({"event":"Ga)", "", true},
+        {"a torn newline-free tail of debris", Started1 + "\n" + std::string(70000, 'x'), Started1 + "\n",
+         true},
+        {"a torn line that is valid JSON but no report", Started1 + "\n" + "17", Started1 + "\n", true},
+    };
+    for (const Case& c : cases) {
+        Write(path, c.before);
+        log.Clear();
+        {
+            AnalyticsFile file(path);
+        }
+        EXPECT_EQ(Read(path), c.after) << c.name;
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), c.warns ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(AnalyticsFileTest, ReadingSkipsLinesThatHoldNoReport)
+{
+    Write(path, Started1 + "\n" + "not json\n" + "\n" + Won1 + "\n");
+    const auto reports = AnalyticsFile::ReadAll(path);
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"Analytics: skipped line 2 of " + path.string() + ": not a report"});
+    EXPECT_TRUE(AnalyticsFile::ReadAll(directory / "absent.jsonl").empty());
+}
+
+TEST_F(AnalyticsFileTest, AFileThatCannotBeOpenedIsReportedNotThrown)
+{
+    const auto unreachable = directory / "missing" / AnalyticsFile::FileName;
+    AnalyticsFile file(unreachable);
+    EXPECT_NO_THROW(file.Send(AnalyticsReport::Started("1")));
+    const std::string expected =
+        "Analytics: couldn't open " + unreachable.string() + ": No such file or directory";
+    EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{expected, expected}));
+    // Once the directory exists the next report gets through.
+    std::filesystem::create_directory(directory / "missing");
+    file.Send(AnalyticsReport::Started("1"));
+    EXPECT_EQ(Read(unreachable), Started1 + "\n");
+}
+
+TEST_F(AnalyticsFileTest, AWriteThatFailsHalfWayIsCutBack)
+{
+    AnalyticsFile file(path);
+    file.Send(AnalyticsReport::Started("1"));
+    // A file size limit just past the first line makes the next write stop after 10 bytes.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = Started1.size() + 1 + 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    file.Send(AnalyticsReport::Finished(true, 0, "1"));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Analytics: couldn't write " + path.string() + ": File too large"});
+    EXPECT_EQ(Read(path), Started1 + "\n");
+    file.Send(AnalyticsReport::Started("2"));
+    EXPECT_EQ(AnalyticsFile::ReadAll(path).size(), 2u);
+}
