@@ -2,7 +2,10 @@
 
 #include "platform/services/PublisherAnalytics.hpp"
 
-void Analytics::SendLevelStart(std::string_view level) { Engine::PublisherAnalytics::GameStarted(level); }
+void Analytics::SendLevelStart(std::string_view level)
+{
+    Engine::PublisherAnalytics::GameStarted(level);
+}
 
 void Analytics::SendLevelComplete(std::string_view level, int score, bool levelComplete)
 {

@@ -18,7 +18,8 @@ Routine FollowSpline::MoveRoutine()
     while (true) {
         const float distance = position * spline->Length();
         transform().SetPosition(spline->Sample(distance).location + offset);
-        transform().SetRotation(Quaternion::Lerp(transform().Rotation(), spline->Sample(distance).rotation, 0.05f));
+        transform().SetRotation(
+            Quaternion::Lerp(transform().Rotation(), spline->Sample(distance).rotation, 0.05f));
         position += speed;
         co_await WaitForFixedStep{};
     }

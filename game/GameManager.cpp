@@ -4,13 +4,13 @@
 #include "kelvane/extensions/TransformExtensions.hpp"
 #include "kelvane/scene/InputPanel.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/loop/Runtime.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/Instantiate.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/storage/Application.hpp"
 #include "platform/storage/StoredSettings.hpp"
 #include "platform/ui/EventTrigger.hpp"
-#include "platform/loop/Runtime.hpp"
 
 #include <limits>
 #include <string>
@@ -23,7 +23,10 @@ namespace {
 
 constexpr std::string_view LevelKey = "Level";
 
-std::string LevelText() { return std::to_string(static_cast<long long>(StoredSettings::GetInt(LevelKey)) + 1); }
+std::string LevelText()
+{
+    return std::to_string(static_cast<long long>(StoredSettings::GetInt(LevelKey)) + 1);
+}
 
 } // namespace
 
@@ -43,7 +46,10 @@ void GameManager::Awake()
     Application::SetTargetFrameRate(60);
 }
 
-void GameManager::Start() { finishLine = Runtime::Current().ActiveScene().FindFirstObjectByType<FinishLine>(); }
+void GameManager::Start()
+{
+    finishLine = Runtime::Current().ActiveScene().FindFirstObjectByType<FinishLine>();
+}
 
 void GameManager::StartGame()
 {
@@ -70,4 +76,7 @@ void GameManager::LevelFail()
     Log::Info("Level Fail!");
 }
 
-void GameManager::RetryLevel() { SceneManager::LoadScene(0); }
+void GameManager::RetryLevel()
+{
+    SceneManager::LoadScene(0);
+}

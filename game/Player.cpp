@@ -35,7 +35,10 @@ void Player::SwitchLegs(bool on)
     }
 }
 
-void Player::StopSparks(LegsData& leg) { leg.particleSystem->Stop(true, ParticleStopBehavior::StopEmitting); }
+void Player::StopSparks(LegsData& leg)
+{
+    leg.particleSystem->Stop(true, ParticleStopBehavior::StopEmitting);
+}
 
 void Player::StartGame()
 {
@@ -59,7 +62,8 @@ Routine Player::MoveRoutine()
         // curve until its speed carries it forward, instead of asking for a distance the curve refuses.
         const float distance = std::max(position, 0.0f) * spline->Length();
         transform().SetPosition(spline->Sample(distance).location + transformOffset);
-        transform().SetRotation(Quaternion::Lerp(transform().Rotation(), spline->Sample(distance).rotation, 0.05f));
+        transform().SetRotation(
+            Quaternion::Lerp(transform().Rotation(), spline->Sample(distance).rotation, 0.05f));
         currentSpeed += (moveSpeed - currentSpeed) * Mathf::Clamp01(acceleration);
         position += currentSpeed / 10000.0f;
         co_await WaitForFixedStep{};
@@ -103,14 +107,16 @@ void Player::LegTouched(int legId, GameObject& touchingObject)
 void Player::LegLeft(int legId, GameObject& touchingObject)
 {
     auto& leg = legsData.at(static_cast<std::size_t>(legId));
-    auto found = std::find(leg.touchingRails.begin(), leg.touchingRails.end(), Ref<GameObject>(touchingObject));
+    auto found =
+        std::find(leg.touchingRails.begin(), leg.touchingRails.end(), Ref<GameObject>(touchingObject));
     if (found != leg.touchingRails.end()) {
         leg.touchingRails.erase(found);
     }
     if (leg.touchingRails.empty()) {
         StopSparks(leg);
     }
-    if (std::all_of(legsData.begin(), legsData.end(), [](const LegsData& l) { return l.touchingRails.empty(); })) {
+    if (std::all_of(legsData.begin(), legsData.end(),
+                    [](const LegsData& l) { return l.touchingRails.empty(); })) {
         StopRoutine("SlideRoutine");
     }
 }

@@ -4,8 +4,11 @@
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/math/Mathf.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 
 #include <cmath>
+
+SPLITRAIL_COMPONENT(Engine::Camera)
 
 namespace Engine {
 

@@ -16,6 +16,13 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
 
+    template <class V> void Reflect(V& v)
+    {
+        v("fieldOfView", fieldOfView);
+        v("nearClipPlane", nearClipPlane);
+        v("farClipPlane", farClipPlane);
+    }
+
     /// The first enabled camera tagged "MainCamera", else the first enabled camera; nullptr if none.
     static Camera* Main();
 

@@ -1,0 +1,59 @@
+// AutoplayBot: plays a level through the real input path, as a finger would: it presses the input panel to
+// start, then drags sideways toward the leg position the next gate or obstacle demands, and lifts the
+// finger when the level ends. It reads the scene to decide but never sets a field. The host calls Think()
+// before every frame. It also keeps the score a player would see: gates passed and gates that threw the
+// runner back.
+#pragma once
+
+#include "game/Player.hpp"
+#include "game/Shape.hpp"
+#include "platform/core/Ref.hpp"
+#include "platform/math/Vector2.hpp"
+
+#include <string>
+#include <vector>
+
+class AutoplayBot {
+public:
+    enum class Result { Playing, Won, Lost };
+
+    /// Queues this frame's pointer input.
+    void Think();
+    /// After a win or a loss: a press on the panel's retry button, which reloads the scene.
+    void PressRetry();
+
+    Result GetResult() const;
+    int GatesPassed() const { return gatesPassed_; }
+    int GatesRejected() const { return gatesRejected_; }
+    /// Game-clock seconds from the start of the level to its end (or to now).
+    float Seconds() const;
+    bool Started() const { return started_; }
+
+private:
+    struct Demand {
+        float distance;
+        float halfDepth;
+        float legPosition;
+        Engine::Ref<Shape> gate;
+        bool isGate = false;
+        bool passed = false;
+    };
+
+    void Survey(Player& player);
+    float TargetFor(const Player& player) const;
+    void Drag(float pixels);
+
+    Engine::Ref<Player> player_;
+    std::vector<Demand> demands_;
+    bool started_ = false;
+    bool pressed_ = false;
+    bool finished_ = false;
+    float startTime_ = 0;
+    float endTime_ = 0;
+    float lastSpeed_ = 0;
+    Engine::Vector2 finger_;
+    int gatesPassed_ = 0;
+    int gatesRejected_ = 0;
+};
+
+std::string ToString(AutoplayBot::Result result);
