@@ -1,0 +1,20 @@
+#include "kelvane/pooling/PoolableObject.hpp"
+
+#include "platform/core/Log.hpp"
+
+namespace Kelvane {
+
+PoolableObject::PoolableObject(Engine::GameObject& sceneObject) : sceneObject(&sceneObject) {}
+
+void PoolableObject::Init(std::string newPoolId)
+{
+    if (isInitialized) {
+        Engine::Log::Error(
+            "You are attempting to initialize a poolable object, but it's already initialized!!");
+        return;
+    }
+    poolId = std::move(newPoolId);
+    isInitialized = true;
+}
+
+} // namespace Kelvane

@@ -1,0 +1,130 @@
+// End to end on the shipped scene and level templates, through the real input path.
+#include "game/AutoplayBot.hpp"
+#include "game/GameManager.hpp"
+#include "kelvane/scene/InputPanel.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/services/AnalyticsRecorder.hpp"
+#include "platform/storage/Resources.hpp"
+#include "platform/storage/StoredSettings.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/EventTrigger.hpp"
+#include "support/RuntimeFixture.hpp"
+
+using namespace Engine;
+
+class ShippedGameTest : public RuntimeTest {
+protected:
+    ShippedGameTest()
+    {
+        Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
+        StoredSettings::DeleteAll();
+        EXPECT_TRUE(SceneManager::LoadSceneList());
+    }
+
+    /// Loads scene 0 and lets the bot play until the level ends; false when it runs out of time.
+    bool Play(AutoplayBot& bot, bool steer = true, int maxFrames = 60 * 90)
+    {
+        EXPECT_TRUE(SceneManager::LoadSceneNow(0));
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (steer || !bot.Started()) {
+                bot.Think();
+            }
+            Frames(1);
+            everyFrame();
+            if (bot.Started() && bot.GetResult() != AutoplayBot::Result::Playing) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::function<void()> everyFrame = [] {};
+    AnalyticsRecorder analytics;
+};
+
+class EveryShippedLevel : public ShippedGameTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInView)
+{
+    StoredSettings::SetInt("Level", GetParam());
+    int framesOutOfView = 0;
+    everyFrame = [&] {
+        const Camera* camera = Camera::Main();
+        const Player* player = GameManager::Instance().player.Get();
+        if (!camera || !player || !camera->IsInView(player->transform().Position())) {
+            ++framesOutOfView;
+        }
+    };
+    AutoplayBot bot;
+    ASSERT_TRUE(Play(bot));
+    EXPECT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
+    EXPECT_EQ(framesOutOfView, 0);
+    EXPECT_GE(bot.Seconds(), 20.0f);
+    EXPECT_LE(bot.Seconds(), 60.0f);
+    EXPECT_EQ(StoredSettings::GetInt("Level"), GetParam() + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(0, 10));
+
+TEST_F(ShippedGameTest, WithoutSteeringNoLevelIsWon)
+{
+    for (int level = 0; level < 10; ++level) {
+        StoredSettings::SetInt("Level", level);
+        AutoplayBot bot;
+        Play(bot, false, 60 * 70);
+        EXPECT_NE(bot.GetResult(), AutoplayBot::Result::Won) << "level " << level + 1;
+        EXPECT_EQ(StoredSettings::GetInt("Level"), level) << "no win, no progress";
+    }
+}
+
+TEST_F(ShippedGameTest, AWinAdvancesTheCounterAndTheRetryBuildsTheNextTemplate)
+{
+    AutoplayBot bot;
+    ASSERT_TRUE(Play(bot));
+    ASSERT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 1);
+    bot.PressRetry();
+    Frames(2);
+    const auto* root =
+        scene().Find("Level02(Clone)") ? scene().Find("Level02(Clone)") : scene().Find("Level02");
+    EXPECT_NE(root, nullptr) << "the reload builds the second template";
+    EXPECT_EQ(scene().Find("Level01"), nullptr);
+
+    const auto reports = analytics.Reports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0], AnalyticsReport::Started("1"));
+    EXPECT_EQ(reports[1], AnalyticsReport::Finished(true, 0.0f, "1"));
+}
+
+TEST_F(ShippedGameTest, ALossKeepsTheCounterAndReportsTheLevel)
+{
+    StoredSettings::SetInt("Level", 12);
+    AutoplayBot bot;
+    Play(bot, false, 60 * 70);
+    if (bot.GetResult() == AutoplayBot::Result::Lost) {
+        const auto reports = analytics.Reports();
+        ASSERT_EQ(reports.size(), 2u);
+        EXPECT_EQ(reports[0], AnalyticsReport::Started("13"));
+        EXPECT_EQ(reports[1], AnalyticsReport::Finished(false, 0.0f, "13"));
+    }
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 12);
+    EXPECT_FALSE(GameManager::Instance().wonPanel->ActiveSelf());
+}
+
+TEST_F(ShippedGameTest, AfterTheStartTheTriggerIsGoneWhileDragsStillSteer)
+{
+    EXPECT_TRUE(SceneManager::LoadSceneNow(0));
+    auto& events = runtime.GetService<EventSystem>();
+    Kelvane::InputPanel& panel = Kelvane::InputPanel::Instance();
+    EXPECT_NE(panel.GetComponent<EventTrigger>(), nullptr);
+    events.PointerDown(1, {540, 800});
+    Frames(2);
+    EXPECT_EQ(panel.GetComponent<EventTrigger>(), nullptr);
+    EXPECT_TRUE(panel.gameObject().ActiveSelf());
+    const Player& player = *GameManager::Instance().player;
+    const float before = player.currentDelta;
+    events.PointerMove(1, {640, 800});
+    Frames(1);
+    EXPECT_GT(player.currentDelta, before);
+}
