@@ -1,0 +1,61 @@
+#include "game/AutoplayBot.hpp"
+#include "platform/loop/Runtime.hpp"
+#include "platform/loop/Time.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/storage/Application.hpp"
+#include "platform/storage/Resources.hpp"
+#include "platform/storage/StoredSettings.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+using namespace Engine;
+
+namespace {
+
+void UseShippedAssets()
+{
+    Resources::SetAssetsDirectory(std::filesystem::path(SPLITRAIL_SOURCE_DIR) / "assets");
+    Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "splitrail-bench");
+    StoredSettings::DeleteAll();
+}
+
+// A whole shipped level played by the bot headless, frames of 1/60 s: simulated seconds per wall second.
+void BM_WholeLevelHeadless(benchmark::State& state)
+{
+    UseShippedAssets();
+    double simulated = 0;
+    for (auto _ : state) {
+        StoredSettings::SetInt("Level", static_cast<int>(state.range(0)));
+        Runtime runtime;
+        SceneManager::LoadSceneList();
+        SceneManager::LoadSceneNow(0);
+        AutoplayBot bot;
+        for (int frame = 0; frame < 60 * 90; ++frame) {
+            bot.Think();
+            runtime.Frame(1.0f / 60.0f);
+            if (bot.Started() && bot.GetResult() != AutoplayBot::Result::Playing) {
+                break;
+            }
+        }
+        simulated += Time::GameTime();
+    }
+    state.counters["simulated_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeLevelHeadless)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
+
+// From nothing to the first frame of scene 0: scene list, scene file, level template, instantiation.
+void BM_StartToFirstFrame(benchmark::State& state)
+{
+    UseShippedAssets();
+    for (auto _ : state) {
+        Runtime runtime;
+        SceneManager::LoadSceneList();
+        SceneManager::LoadSceneNow(0);
+        runtime.Frame(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
