@@ -1,6 +1,8 @@
 // The splitrail executable: parses the command line, picks a host, loads scene 0 and runs the game.
 #include "game/AutoplayBot.hpp"
 #include "game/GameManager.hpp"
+#include "host/desktop/DesktopHost.hpp"
+#include "host/desktop/DisplayError.hpp"
 #include "host/headless/HeadlessHost.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/loop/Time.hpp"
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -124,6 +128,48 @@ int PlayAllLevels(const Options& options)
     return failures == 0 ? 0 : 1;
 }
 
+/// Plays in a window (or offscreen, for a screenshot): the player's own game, or the bot's with
+/// --autoplay, which moves on to the next level two seconds after each end.
+int PlayInWindow(const Options& options, bool visible)
+{
+    Runtime runtime;
+    DesktopHost host(540, 960, "splitrail", !visible);
+    if (!SceneManager::LoadSceneList() || !SceneManager::LoadSceneNow(0)) {
+        return 1;
+    }
+    auto bot = std::make_unique<AutoplayBot>();
+    float endedAt = -1;
+    int frames = 0;
+    const int frameLimit = visible ? std::numeric_limits<int>::max() : options.frames;
+    host.Run(runtime, [&] {
+        ++frames;
+        if (options.autoplay) {
+            if (bot->Started() && bot->GetResult() != AutoplayBot::Result::Playing) {
+                if (endedAt < 0) {
+                    endedAt = Time::UnscaledTime();
+                    std::printf("level %d: %s after %.1f s\n", StoredSettings::GetInt("Level"),
+                                ToString(bot->GetResult()).c_str(), bot->Seconds());
+                } else if (Time::UnscaledTime() - endedAt > 2) {
+                    bot->PressRetry();
+                    bot = std::make_unique<AutoplayBot>();
+                    endedAt = -1;
+                }
+            } else {
+                bot->Think();
+            }
+        }
+        return frames < frameLimit;
+    });
+    if (!options.screenshot.empty()) {
+        host.RenderOnce(runtime);
+        if (!host.SaveScreenshot(options.screenshot)) {
+            return 1;
+        }
+        std::printf("screenshot written to %s\n", options.screenshot.c_str());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,6 +207,15 @@ int main(int argc, char** argv)
     }
     if (options.level) {
         StoredSettings::SetInt("Level", *options.level - 1);
+    }
+
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if ((!options.headless && display) || !options.screenshot.empty()) {
+        try {
+            return PlayInWindow(options, !options.headless && display);
+        } catch (const DisplayError& error) {
+            std::fprintf(stderr, "no window (%s): playing headless\n", error.what());
+        }
     }
 
     HeadlessHost host;

@@ -132,9 +132,13 @@ TEST_F(PlayerTest, AnAcceptedGatePlaysItsEffectAndVanishesAfterAThirdOfASecond)
     runtime.RunFrames(15, 1.0f / 60); // 0.25 s
     EXPECT_NEAR(pipe.color().g, 1, 1e-3f);
     EXPECT_NEAR(pipe.color().r, 0, 1e-3f);
-    runtime.RunFrames(5, 1.0f / 60); // 0.333 s
-    EXPECT_NEAR(pipeTransform.LocalScale().y, 4, 1e-3f) << "twice the figure's (1, 2, 1)";
-    runtime.RunFrames(1, 1.0f / 60);
+    runtime.RunFrames(4, 1.0f / 60); // 0.317 s: nearly grown, still there
+    ASSERT_TRUE(root);
+    // Linear growth from the pipe's own (0.2, 1.7, 0.2) toward twice the figure's (1, 2, 1).
+    const float share = (19.0f / 60) / 0.33f;
+    EXPECT_NEAR(pipeTransform.LocalScale().x, 0.2f + share * (2 - 0.2f), 1e-3f);
+    EXPECT_NEAR(pipeTransform.LocalScale().y, 1.7f + share * (4 - 1.7f), 1e-3f);
+    runtime.RunFrames(1, 1.0f / 60); // 0.333 s: the growth ends and the gate goes with it
     EXPECT_FALSE(root);
 }
 
