@@ -4,12 +4,16 @@
 #include "kelvane/scene/InputPanel.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/services/AnalyticsFile.hpp"
 #include "platform/services/AnalyticsRecorder.hpp"
+#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/EventTrigger.hpp"
 #include "support/RuntimeFixture.hpp"
+
+#include <filesystem>
 
 using namespace Engine;
 
@@ -127,4 +131,44 @@ TEST_F(ShippedGameTest, AfterTheStartTheTriggerIsGoneWhileDragsStillSteer)
     events.PointerMove(1, {640, 800});
     Frames(1);
     EXPECT_GT(player.currentDelta, before);
+}
+
+TEST_F(ShippedGameTest, TheCounterPicksTheTemplateModuloTheListAndTheLevelNumberKeepsGrowing)
+{
+    StoredSettings::SetInt("Level", 12);
+    EXPECT_TRUE(SceneManager::LoadSceneNow(0));
+    GameManager& manager = GameManager::Instance();
+    ASSERT_EQ(manager.levels.size(), 10u);
+    EXPECT_NE(scene().Find("Level03"), nullptr) << "12 mod 10 selects the third template";
+    auto& events = runtime.GetService<EventSystem>();
+    events.PointerDown(1, {540, 800});
+    Frames(1);
+    ASSERT_EQ(analytics.Reports().size(), 1u);
+    EXPECT_EQ(analytics.Reports()[0], AnalyticsReport::Started("13"));
+}
+
+TEST(ShippedGameAnalytics, TheReportsReachTheDataDirectoryFileInOrder)
+{
+    // No recorder: the SDK's own durable file in the data directory.
+    Runtime runtime;
+    Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
+    StoredSettings::DeleteAll();
+    const auto file = Application::PersistentDataPath() / "analytics.jsonl";
+    std::filesystem::remove(file);
+    ASSERT_TRUE(SceneManager::LoadSceneList());
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+        AutoplayBot bot;
+        for (int frame = 0;
+             frame < 60 * 90 && !(bot.Started() && bot.GetResult() != AutoplayBot::Result::Playing);
+             ++frame) {
+            bot.Think();
+            runtime.Frame(1.0f / 60);
+        }
+        ASSERT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
+    }
+    EXPECT_EQ(AnalyticsFile::ReadAll(file),
+              (std::vector<AnalyticsReport>{
+                  AnalyticsReport::Started("1"), AnalyticsReport::Finished(true, 0.0f, "1"),
+                  AnalyticsReport::Started("2"), AnalyticsReport::Finished(true, 0.0f, "2")}));
 }
