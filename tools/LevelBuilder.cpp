@@ -7,8 +7,10 @@
 #include "game/FollowSpline.hpp"
 #include "game/GameManager.hpp"
 #include "game/LegCollision.hpp"
+#include "game/LevelLabel.hpp"
 #include "game/Player.hpp"
 #include "game/Shape.hpp"
+#include "game/StartHint.hpp"
 #include "kelvane/scene/InputPanel.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/animation/AnimatorController.hpp"
@@ -533,7 +535,12 @@ void BuildMainScene(Scene& scene, const std::vector<GameObject*>& levels)
     start.callback.AddPersistentListener(Ref<Object>(manager), "StartGame");
     trigger.triggers.push_back(std::move(start));
     Label(scene, panelObject, "Hint", "<b>Drag sideways</b> to spread or close the legs\nTap to start", 64,
-          {0, -620}, {1, 1, 1, 0.9f});
+          {0, -620}, {1, 1, 1, 0.9f})
+        .gameObject()
+        .AddComponent<StartHint>();
+    Label(scene, canvas, "LevelNumber", "Level", 84, {0, 880}, {1, 1, 1, 0.95f})
+        .gameObject()
+        .AddComponent<LevelLabel>();
 
     manager.wonPanel = &EndPanel(scene, canvas, manager, "WonPanel", "<b>Level cleared!</b>",
                                  {0.1f, 0.55f, 0.3f, 0.55f}, {0.15f, 0.75f, 0.35f, 1}, "Next level");

@@ -110,7 +110,11 @@ int DesktopHost::Run(Runtime& runtime, const std::function<bool()>& keepGoing)
 {
     int frames = 0;
     while (!quitRequested_) {
-        const float deltaSeconds = pacer_.BeginFrame();
+        const float measured = pacer_.BeginFrame();
+        // Offscreen, nobody watches the clock: frames follow each other at once, each the target's length.
+        const float deltaSeconds =
+            offscreen_ ? static_cast<float>(FramePacer::FrameSeconds(Application::TargetFrameRate(), false))
+                       : measured;
         PumpEvents(runtime);
         if (quitRequested_) {
             break;
@@ -124,7 +128,9 @@ int DesktopHost::Run(Runtime& runtime, const std::function<bool()>& keepGoing)
         }
         const int target = Application::TargetFrameRate();
         ApplySwapInterval(target);
-        pacer_.EndFrame(target, vsyncActive_);
+        if (!offscreen_) {
+            pacer_.EndFrame(target, vsyncActive_);
+        }
     }
     return frames;
 }
@@ -209,9 +215,15 @@ void DesktopHost::HandlePointer(const SDL_Event& event, Runtime& runtime)
 
 void DesktopHost::RefreshSize()
 {
-    int windowWidth = 0, windowHeight = 0;
+    int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
     SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-    SDL_GL_GetDrawableSize(window_, &pixelWidth_, &pixelHeight_);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth, &drawableHeight);
+    // A minimised window may report no area; the game keeps the screen it had.
+    if (drawableWidth <= 0 || drawableHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
+        return;
+    }
+    pixelWidth_ = drawableWidth;
+    pixelHeight_ = drawableHeight;
     pointers_.SetSizes(windowWidth, windowHeight, pixelWidth_, pixelHeight_);
     if (Screen::Width() != pixelWidth_ || Screen::Height() != pixelHeight_) {
         Screen::SetSize(pixelWidth_, pixelHeight_);

@@ -1,10 +1,9 @@
-// DesktopHost: runs the game in a window (portrait by default, resizable) with a GL 3.3 core context.
-// Each frame it pumps the window's events (mouse and touch go to the UI event system as pointer events;
-// Esc, the back key or closing the window quits), runs runtime.Frame(dt) with the measured frame time,
-// draws the scene and the user interface after it, presents, and paces to Application::
-// TargetFrameRate(). The screen size the game sees follows the drawable size in pixels. With
-// `offscreen` it uses SDL's offscreen driver (software GL, no display): the same drawing, for tests and
-// screenshots. Construction throws DisplayError when there is no window or context to be had.
+// DesktopHost: the game in a resizable portrait window with a GL 3.3 core context. A frame: pump the
+// window's events (mouse and touch to the UI event system; Esc, back or closing quits), runtime.Frame(dt),
+// draw the scene and the interface, present, pace to Application::TargetFrameRate(). The game's screen
+// size follows the drawable's pixels. `offscreen` uses SDL's offscreen driver (software GL, no display)
+// for tests and screenshots: the same drawing, frames of the target length back to back, not in real
+// time. Construction throws DisplayError when no window or context can be had.
 #pragma once
 
 #include "host/desktop/FramePacer.hpp"

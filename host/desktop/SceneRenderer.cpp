@@ -94,8 +94,8 @@ void main() {
     float diffuse = max(dot(normal, uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
     vec3 halfway = normalize(uLightDirection + view);
-    float specular = pow(max(dot(normal, halfway), 0.0), 48.0) * 0.18 * step(0.0, diffuse);
-    vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular + uEmission;
+    float highlight = pow(max(dot(normal, halfway), 0.0), 48.0) * 0.18 * step(0.0, diffuse);
+    vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + uEmission;
     float haze = 1.0 - exp(-pow(distance * uHazeDensity, 2.0));
     fragColor = vec4(mix(lit, uHaze, haze), uColor.a);
 }

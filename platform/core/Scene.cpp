@@ -30,6 +30,11 @@ Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) 
 
 Scene::~Scene()
 {
+    FreeAll();
+}
+
+void Scene::FreeAll()
+{
     while (!roots_.empty()) {
         FreeTree(roots_.back()->gameObject());
     }

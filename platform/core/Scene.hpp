@@ -66,6 +66,8 @@ private:
     void FreeTree(GameObject& root);
     void FreeComponent(Component& component);
     void CompactBehaviours();
+    /// Frees every tree, as the destructor does.
+    void FreeAll();
 
     std::string name_;
     bool live_;

@@ -28,6 +28,8 @@ Runtime::~Runtime()
 {
     // Components may reach services and routines while they are torn down, so the scene goes first.
     retired_.clear();
+    // Components torn down with the scene may still ask for the active scene: it stays set meanwhile.
+    scene_->FreeAll();
     scene_.reset();
     while (!services_.empty()) {
         services_.pop_back();
