@@ -126,6 +126,8 @@ TEST_F(ShippedGameTest, AfterTheStartTheTriggerIsGoneWhileDragsStillSteer)
     Frames(2);
     EXPECT_EQ(panel.GetComponent<EventTrigger>(), nullptr);
     EXPECT_TRUE(panel.gameObject().ActiveSelf());
+    EXPECT_FALSE(scene().Find("Canvas/InputPanel/Hint")) << "the start hint hides at the first press";
+    EXPECT_NE(scene().Find("Canvas/LevelNumber"), nullptr);
     const Player& player = *GameManager::Instance().player;
     const float before = player.currentDelta;
     events.PointerMove(1, {640, 800});
