@@ -348,7 +348,7 @@ private:
     struct PendingRef {
         void* member;
         const FieldType* type;
-        const Json* spec;
+        const Json* link;
         Where where;
     };
     struct PendingEvent {
@@ -556,16 +556,16 @@ private:
     }
 
     /// The object behind {"ref": id} or {"template": name}, with a label for error lines.
-    GameObject& TargetObject(const Json& spec, const FieldType& type, const Where& where, std::string* label)
+    GameObject& TargetObject(const Json& link, const FieldType& type, const Where& where, std::string* label)
     {
-        const auto ref = spec.find("ref");
-        const auto templateName = spec.find("template");
-        if ((ref == spec.end()) == (templateName == spec.end())) {
-            Bad(where, spec, Expected(type));
+        const auto ref = link.find("ref");
+        const auto templateName = link.find("template");
+        if ((ref == link.end()) == (templateName == link.end())) {
+            Bad(where, link, Expected(type));
         }
-        if (ref != spec.end()) {
+        if (ref != link.end()) {
             if (!ref->is_number_integer()) {
-                Bad(where, spec, Expected(type));
+                Bad(where, link, Expected(type));
             }
             const auto known = ids_.find(ref->get<long long>());
             if (known == ids_.end()) {
@@ -575,7 +575,7 @@ private:
             return *known->second.object;
         }
         if (!templateName->is_string()) {
-            Bad(where, spec, Expected(type));
+            Bad(where, link, Expected(type));
         }
         const std::string name = templateName->get<std::string>();
         GameObject* root = templates_ ? templates_(name) : nullptr;
@@ -586,27 +586,27 @@ private:
         return *root;
     }
 
-    /// The "component" and "index" of a reference spec on its object; nullptr when the spec names none.
-    Component* SpecComponent(const Json& spec, const GameObject& object, const std::string& label,
+    /// The "component" and "index" of a reference link on its object; nullptr when the link names none.
+    Component* LinkedComponent(const Json& link, const GameObject& object, const std::string& label,
                              const std::string& expected, const Where& where)
     {
-        const auto component = spec.find("component");
-        const auto index = spec.find("index");
-        if (component == spec.end()) {
-            if (index != spec.end()) {
-                Bad(where, spec, expected);
+        const auto component = link.find("component");
+        const auto index = link.find("index");
+        if (component == link.end()) {
+            if (index != link.end()) {
+                Bad(where, link, expected);
             }
             return nullptr;
         }
         long long position = 0;
-        if (index != spec.end()) {
+        if (index != link.end()) {
             if (!index->is_number_integer() || index->get<long long>() < 0) {
-                Bad(where, spec, expected);
+                Bad(where, link, expected);
             }
             position = index->get<long long>();
         }
         if (!component->is_string()) {
-            Bad(where, spec, expected);
+            Bad(where, link, expected);
         }
         Component* found = FindComponent(object, component->get<std::string>(), position);
         if (found == nullptr) {
@@ -619,19 +619,19 @@ private:
 
     void ResolveRef(const PendingRef& pending)
     {
-        const Json& spec = *pending.spec;
+        const Json& link = *pending.link;
         const FieldType& type = *pending.type;
         std::string unknown;
-        if (!OnlyKeys(spec, {"ref", "template", "component", "index", "resource"}, &unknown)) {
-            Bad(pending.where, spec, Expected(type));
+        if (!OnlyKeys(link, {"ref", "template", "component", "index", "resource"}, &unknown)) {
+            Bad(pending.where, link, Expected(type));
         }
-        if (const auto resource = spec.find("resource"); resource != spec.end()) {
+        if (const auto resource = link.find("resource"); resource != link.end()) {
             ResolveResource(pending, *resource);
             return;
         }
         std::string label;
-        GameObject& object = TargetObject(spec, type, pending.where, &label);
-        Component* component = SpecComponent(spec, object, label, Expected(type), pending.where);
+        GameObject& object = TargetObject(link, type, pending.where, &label);
+        Component* component = LinkedComponent(link, object, label, Expected(type), pending.where);
         if (component != nullptr ? type.setRef(pending.member, component)
                                  : type.setRef(pending.member, &object)) {
             return;
@@ -649,8 +649,8 @@ private:
 
     void ResolveResource(const PendingRef& pending, const Json& resource)
     {
-        if (pending.spec->size() != 1 || !resource.is_string()) {
-            Bad(pending.where, *pending.spec, Expected(*pending.type));
+        if (pending.link->size() != 1 || !resource.is_string()) {
+            Bad(pending.where, *pending.link, Expected(*pending.type));
         }
         const std::string name = resource.get<std::string>();
         if (!Resources::Exists(name)) {
@@ -693,7 +693,7 @@ private:
             const std::string label = fmt::format("{} (object '{}')", target->dump(), known->second.path);
             const std::string name = method->get<std::string>();
             if (Component* component =
-                    SpecComponent(listener, *known->second.object, label, expected, where)) {
+                    LinkedComponent(listener, *known->second.object, label, expected, where)) {
                 if (!pending.event->AddPersistentListener(component, name)) {
                     Fail(where,
                          FindMethod(*component, name)
@@ -889,7 +889,7 @@ public:
             return static_cast<const ResourceName*>(member)->name;
         case FieldKind::Ref: {
             Object* target = type.getRef(member);
-            return target ? Spec(*target, where) : Json();
+            return target ? LinkTo(*target, where) : Json();
         }
         case FieldKind::List: {
             Json list = Json::array();
@@ -986,26 +986,26 @@ private:
     }
 
     /// {"ref": id} or {"template": name}, with "component" (and "index" past the first) for components.
-    Json Spec(Object& target, const Where& where, const char* key = "ref")
+    Json LinkTo(Object& target, const Where& where, const char* key = "ref")
     {
         auto* component = dynamic_cast<Component*>(&target);
         auto* gameObject = dynamic_cast<GameObject*>(&target);
-        Json spec;
+        Json link;
         if (component == nullptr && gameObject == nullptr) {
             std::optional<std::string> name = ResourceTypes::NameOf(target);
             if (!name || std::string_view(key) != "ref") {
                 Fail(where, fmt::format("reference to a '{}' that was not loaded from a resource",
                                         ShortTypeName(typeid(target))));
             }
-            spec["resource"] = *name;
-            return spec;
+            link["resource"] = *name;
+            return link;
         }
         const GameObject& object = component ? component->gameObject() : *gameObject;
         if (const auto id = ids_.find(&object); id != ids_.end()) {
-            spec[key] = id->second;
+            link[key] = id->second;
         } else if (std::optional<std::string> name = templates_ ? templates_(object) : std::nullopt;
                    name && std::string_view(key) == "ref") {
-            spec["template"] = *name;
+            link["template"] = *name;
         } else {
             Fail(where, fmt::format("reference to '{}' outside the written objects", PathOf(object)));
         }
@@ -1014,7 +1014,7 @@ private:
             if (!ComponentRegistry::Has(name) && name != "Transform") {
                 Fail(where, fmt::format("reference to a component of unregistered type '{}'", name));
             }
-            spec["component"] = name;
+            link["component"] = name;
             int index = 0;
             for (const auto& other : object.Components()) {
                 if (other.get() == component) {
@@ -1023,10 +1023,10 @@ private:
                 index += ComponentName(*other) == name ? 1 : 0;
             }
             if (index > 0) {
-                spec["index"] = index;
+                link["index"] = index;
             }
         }
-        return spec;
+        return link;
     }
 
     Json Listeners(const SceneEventBase& event, const Where& where)
@@ -1038,7 +1038,7 @@ private:
                 continue;
             }
             Json listener =
-                Spec(*target, AtField(where, Element(where.field, static_cast<std::size_t>(i))), "target");
+                LinkTo(*target, AtField(where, Element(where.field, static_cast<std::size_t>(i))), "target");
             listener["method"] = event.GetPersistentMethodName(i);
             listeners.push_back(std::move(listener));
         }
