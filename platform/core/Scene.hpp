@@ -47,6 +47,8 @@ public:
     /// The first component of class T on an active object (and enabled, for behaviours), in scene order.
     template <class T> T* FindFirstObjectByType() const;
     template <class T> std::vector<T*> FindObjectsByType() const;
+    /// Calls visit(T&) for each of them, in scene order, until it returns false; builds no list.
+    template <class T, class F> void ForEachObjectByType(F&& visit) const;
     /// An active object by name, or by a path from a root "a/b/c"; nullptr when absent.
     GameObject* Find(std::string_view nameOrPath) const;
 
@@ -84,33 +86,45 @@ private:
 template <class T> std::vector<T*> Scene::FindObjectsByType() const
 {
     std::vector<T*> found;
-    for (Transform* root : roots_) {
-        auto inTree = root->gameObject().GetComponentsInChildren<T>(false);
-        for (T* component : inTree) {
-            if constexpr (std::is_base_of_v<Behaviour, T>) {
-                if (!component->Enabled()) {
-                    continue;
+    ForEachObjectByType<T>([&](T& component) {
+        found.push_back(&component);
+        return true;
+    });
+    return found;
+}
+
+template <class T, class F> void Scene::ForEachObjectByType(F&& visit) const
+{
+    // Walks the trees in place: cameras and singletons are looked up every frame, so no list is built.
+    bool going = true;
+    for (std::size_t r = 0; going && r < roots_.size(); ++r) {
+        roots_[r]->gameObject().VisitDepthFirst(false, [&](const GameObject& object) {
+            for (const auto& component : object.components_) {
+                if (auto* match = dynamic_cast<T*>(component.get())) {
+                    if constexpr (std::is_base_of_v<Behaviour, T>) {
+                        if (!match->Enabled()) {
+                            continue;
+                        }
+                    }
+                    if (!visit(*match)) {
+                        going = false;
+                        return false;
+                    }
                 }
             }
-            found.push_back(component);
-        }
+            return true;
+        });
     }
-    return found;
 }
 
 template <class T> T* Scene::FindFirstObjectByType() const
 {
-    for (Transform* root : roots_) {
-        for (T* component : root->gameObject().GetComponentsInChildren<T>(false)) {
-            if constexpr (std::is_base_of_v<Behaviour, T>) {
-                if (!component->Enabled()) {
-                    continue;
-                }
-            }
-            return component;
-        }
-    }
-    return nullptr;
+    T* result = nullptr;
+    ForEachObjectByType<T>([&](T& found) {
+        result = &found;
+        return false;
+    });
+    return result;
 }
 
 } // namespace Engine

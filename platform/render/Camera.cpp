@@ -17,13 +17,14 @@ Camera* Camera::Main()
     if (!Runtime::Exists()) {
         return nullptr;
     }
-    const auto cameras = Runtime::Current().ActiveScene().FindObjectsByType<Camera>();
-    for (Camera* camera : cameras) {
-        if (camera->CompareTag("MainCamera")) {
-            return camera;
-        }
-    }
-    return cameras.empty() ? nullptr : cameras.front();
+    Camera* first = nullptr;
+    Camera* tagged = nullptr;
+    Runtime::Current().ActiveScene().ForEachObjectByType<Camera>([&](Camera& camera) {
+        first = first ? first : &camera;
+        tagged = camera.CompareTag("MainCamera") ? &camera : nullptr;
+        return tagged == nullptr;
+    });
+    return tagged ? tagged : first;
 }
 
 int Camera::PixelWidth() const
