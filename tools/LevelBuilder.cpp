@@ -310,8 +310,9 @@ void BuildBlock(Scene& scene, const Spline& track, GameObject& parent, float dis
     // Low and in the middle: it passes between spread legs and catches a foot at rest.
     GameObject& block = Along(scene, track, fmt::format("Block{:02}", index), parent, distance, 0, 0.25f);
     block.SetTag("Obstacle");
-    TriggerBox(block, {}, {1.1f, 0.5f, 0.6f});
-    Mesh(Make(scene, "Mesh", &block, {}, {}, {1.1f, 0.5f, 0.6f}), PrimitiveType::Cube, "Block");
+    block.transform().SetLocalScale({1.1f, 0.5f, 0.6f});
+    TriggerBox(block, {}, Vector3::One());
+    Mesh(block, PrimitiveType::Cube, "Block");
 }
 
 void BuildWalls(Scene& scene, const Spline& track, GameObject& parent, float distance, int index)
@@ -321,8 +322,9 @@ void BuildWalls(Scene& scene, const Spline& track, GameObject& parent, float dis
         GameObject& wall = Along(scene, track, fmt::format("Wall{:02}{}", index, side < 0 ? "L" : "R"),
                                  parent, distance, side * 1.05f, 0.5f);
         wall.SetTag("Obstacle");
-        TriggerBox(wall, {}, {1.5f, 1.0f, 0.6f});
-        Mesh(Make(scene, "Mesh", &wall, {}, {}, {1.5f, 1.0f, 0.6f}), PrimitiveType::Cube, "Wall");
+        wall.transform().SetLocalScale({1.5f, 1.0f, 0.6f});
+        TriggerBox(wall, {}, Vector3::One());
+        Mesh(wall, PrimitiveType::Cube, "Wall");
     }
 }
 
@@ -385,7 +387,7 @@ GameObject& BuildLevel(Scene& scene, const LevelPlan& plan)
 
     GameObject& rails = Make(scene, "Rails", &level);
     GameObject& supports = Make(scene, "Supports", &level);
-    const float railStep = 2.0f;
+    const float railStep = 3.0f;
     int railIndex = 0;
     for (float d = 0; d + railStep <= length; d += railStep) {
         const bool nearWalls = std::any_of(pieces.begin(), pieces.end(), [&](const auto& p) {
@@ -398,11 +400,12 @@ GameObject& BuildLevel(Scene& scene, const LevelPlan& plan)
             GameObject& rail =
                 Along(scene, track, fmt::format("Rail{:03}{}", railIndex, side < 0 ? "L" : "R"), rails,
                       d + railStep / 2, side * 0.45f);
-            TriggerBox(rail, {}, {0.16f, 0.12f, railStep});
-            Mesh(Make(scene, "Mesh", &rail, {}, {}, {0.16f, 0.12f, railStep + 0.02f}), PrimitiveType::Cube,
-                 "Rail");
+            // One object a segment, scaled to size: its box and its mesh both follow the scale.
+            rail.transform().SetLocalScale({0.16f, 0.12f, railStep + 0.02f});
+            TriggerBox(rail, {}, Vector3::One());
+            Mesh(rail, PrimitiveType::Cube, "Rail");
         }
-        if (railIndex % 6 == 0) {
+        if (railIndex % 4 == 0) {
             const Frame frame = At(track, d);
             const float drop = frame.location.y + 12;
             GameObject& pillar =

@@ -6,6 +6,7 @@
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/AnalyticsFile.hpp"
 #include "platform/services/AnalyticsRecorder.hpp"
+#include "platform/services/HapticsRecorder.hpp"
 #include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
@@ -60,10 +61,13 @@ TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInView)
             ++framesOutOfView;
         }
     };
+    HapticsRecorder haptics;
     AutoplayBot bot;
     ASSERT_TRUE(Play(bot));
     EXPECT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
     EXPECT_EQ(framesOutOfView, 0);
+    EXPECT_GT(haptics.Count(HapticImpact::Light), 10) << "the feet slide on the rails";
+    EXPECT_GE(haptics.Count(HapticImpact::Medium), 2 + bot.GatesPassed()) << "start, every gate, the win";
     EXPECT_GE(bot.Seconds(), 20.0f);
     EXPECT_LE(bot.Seconds(), 60.0f);
     EXPECT_EQ(StoredSettings::GetInt("Level"), GetParam() + 1);
