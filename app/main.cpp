@@ -4,6 +4,7 @@
 #include "host/desktop/DesktopHost.hpp"
 #include "host/desktop/DisplayError.hpp"
 #include "host/headless/HeadlessHost.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -99,6 +100,14 @@ int PlayAllLevels(const Options& options)
                                                                : std::filesystem::path(options.dataDir));
     StoredSettings::Close();
     StoredSettings::DeleteAll();
+
+    // The table is the report: information lines stay off the terminal, warnings and errors still show.
+    Log::SetStderrEnabled(false);
+    Log::AddSink([](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Info) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        }
+    });
 
     HeadlessHost host;
     if (!SceneManager::LoadSceneList()) {
