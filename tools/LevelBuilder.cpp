@@ -11,6 +11,7 @@
 #include "game/Player.hpp"
 #include "game/Shape.hpp"
 #include "game/StartHint.hpp"
+#include "kelvane/scene/CanvasReferenceScaler.hpp"
 #include "kelvane/scene/InputPanel.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/animation/AnimatorController.hpp"
@@ -527,6 +528,7 @@ void BuildMainScene(Scene& scene, const std::vector<GameObject*>& levels)
     scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = {1536, 2048};
     scaler.matchWidthOrHeight = 0;
+    canvas.AddComponent<Kelvane::CanvasReferenceScaler>();
 
     GameObject& panelObject = Make(scene, "InputPanel", &canvas);
     Rect(panelObject, {0, 0}, {1, 1});
@@ -541,9 +543,10 @@ void BuildMainScene(Scene& scene, const std::vector<GameObject*>& levels)
           {0, -620}, {1, 1, 1, 0.9f})
         .gameObject()
         .AddComponent<StartHint>();
-    Label(scene, canvas, "LevelNumber", "Level", 84, {0, 880}, {1, 1, 1, 0.95f})
-        .gameObject()
-        .AddComponent<LevelLabel>();
+    Text& level = Label(scene, canvas, "LevelNumber", "Level", 84, {0, -110}, {1, 1, 1, 0.95f});
+    level.gameObject().AddComponent<LevelLabel>();
+    auto& top = *level.GetComponent<RectTransform>();
+    top.anchorMin = top.anchorMax = {0.5f, 1.0f};
 
     manager.wonPanel = &EndPanel(scene, canvas, manager, "WonPanel", "<b>Level cleared!</b>",
                                  {0.1f, 0.55f, 0.3f, 0.55f}, {0.15f, 0.75f, 0.35f, 1}, "Next level");
