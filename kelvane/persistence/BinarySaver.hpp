@@ -6,34 +6,24 @@
 
 #include "kelvane/persistence/AtomicFile.hpp"
 #include "kelvane/persistence/BinaryRecord.hpp"
-#include "kelvane/persistence/ISaver.hpp"
+#include "kelvane/persistence/FileSaver.hpp"
 #include "kelvane/persistence/RecordReader.hpp"
 #include "kelvane/persistence/RecordTypeName.hpp"
 #include "kelvane/persistence/RecordWriter.hpp"
 #include "kelvane/persistence/SaveFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 
 #include <algorithm>
 
 namespace Kelvane {
 
-template <Record T> class BinarySaver : public ISaver<T> {
+template <Record T> class BinarySaver : public FileSaver<T> {
 public:
     /// Reads the persistent data directory once, now.
-    BinarySaver()
-        : editorSavePath("Assets/data.bin"),
-          buildSavePath(Engine::Application::PersistentDataPath().string() + "/data.bin")
-    {
-    }
+    BinarySaver() : FileSaver<T>("data.bin") {}
 
-    const std::string& EditorSavePath() const override { return editorSavePath; }
-    const std::string& BuildSavePath() const override { return buildSavePath; }
-    std::string GetPath() const override
-    {
-        return Engine::Application::IsEditor() ? editorSavePath : buildSavePath;
-    }
+    using FileSaver<T>::GetPath;
 
     void Save(std::shared_ptr<const T> data) override
     {
@@ -76,17 +66,6 @@ public:
             throw;
         }
     }
-
-    void Delete() override
-    {
-        if (SaveFile::Exists(GetPath())) {
-            SaveFile::Remove(GetPath());
-        }
-    }
-
-private:
-    std::string editorSavePath;
-    std::string buildSavePath;
 };
 
 } // namespace Kelvane

@@ -4,34 +4,24 @@
 #pragma once
 
 #include "kelvane/persistence/AtomicFile.hpp"
-#include "kelvane/persistence/ISaver.hpp"
+#include "kelvane/persistence/FileSaver.hpp"
 #include "kelvane/persistence/RecordReader.hpp"
 #include "kelvane/persistence/RecordTypeName.hpp"
 #include "kelvane/persistence/RecordWriter.hpp"
 #include "kelvane/persistence/SaveFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 
 #include <nlohmann/json.hpp>
 
 namespace Kelvane {
 
-template <Record T> class JsonSaver : public ISaver<T> {
+template <Record T> class JsonSaver : public FileSaver<T> {
 public:
     /// Reads the persistent data directory once, now.
-    JsonSaver()
-        : editorSavePath("Assets/data.json"),
-          buildSavePath(Engine::Application::PersistentDataPath().string() + "/data.json")
-    {
-    }
+    JsonSaver() : FileSaver<T>("data.json") {}
 
-    const std::string& EditorSavePath() const override { return editorSavePath; }
-    const std::string& BuildSavePath() const override { return buildSavePath; }
-    std::string GetPath() const override
-    {
-        return Engine::Application::IsEditor() ? editorSavePath : buildSavePath;
-    }
+    using FileSaver<T>::GetPath;
 
     void Save(std::shared_ptr<const T> data) override
     {
@@ -80,13 +70,6 @@ public:
         }
     }
 
-    void Delete() override
-    {
-        if (SaveFile::Exists(GetPath())) {
-            SaveFile::Remove(GetPath());
-        }
-    }
-
 private:
     // The reader's own failure becomes the engine's, with the file's name in front of its message.
     static nlohmann::json Parse(const std::string& text, const std::string& path)
@@ -97,9 +80,6 @@ private:
             throw Engine::FormatError(path + ": " + failure.what());
         }
     }
-
-    std::string editorSavePath;
-    std::string buildSavePath;
 };
 
 } // namespace Kelvane
