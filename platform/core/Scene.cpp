@@ -105,17 +105,10 @@ void Scene::MoveHere(std::span<GameObject* const> roots, Transform* parent, bool
         rootTransform.parent_ = parent;
         rootTransform.Siblings().push_back(&rootTransform);
         if (parent && worldPositionStays) {
-            rootTransform.localPosition_ = parent->InverseTransformPoint(worldPosition);
-            rootTransform.localRotation_ =
-                Quaternion::Normalize(Quaternion::Inverse(parent->Rotation()) * worldRotation);
-            const Vector3 parentScale = parent->LossyScale();
-            auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-            rootTransform.localScale_ = {divide(worldScale.x, parentScale.x),
-                                         divide(worldScale.y, parentScale.y),
-                                         divide(worldScale.z, parentScale.z)};
+            rootTransform.KeepWorld(worldPosition, worldRotation, worldScale);
+        } else {
+            rootTransform.Relinked();
         }
-        rootTransform.worldDirty_ = false;
-        rootTransform.MarkDirty();
     }
     if (!live_) {
         return;

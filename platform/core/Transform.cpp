@@ -170,19 +170,32 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     Siblings().push_back(this);
 
     if (worldPositionStays) {
-        if (parent_) {
-            localPosition_ = parent_->InverseTransformPoint(worldPosition);
-            localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent_->Rotation()) * worldRotation);
-            localScale_ = DivideSafe(worldScale, parent_->LossyScale());
-        } else {
-            localPosition_ = worldPosition;
-            localRotation_ = worldRotation;
-            localScale_ = worldScale;
-        }
+        KeepWorld(worldPosition, worldRotation, worldScale);
+    } else {
+        Relinked();
     }
+    gameObject().RefreshActiveInHierarchy();
+}
+
+void Transform::KeepWorld(Vector3 worldPosition, Quaternion worldRotation, Vector3 worldScale)
+{
+    if (parent_) {
+        localPosition_ = parent_->InverseTransformPoint(worldPosition);
+        localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent_->Rotation()) * worldRotation);
+        localScale_ = DivideSafe(worldScale, parent_->LossyScale());
+    } else {
+        localPosition_ = worldPosition;
+        localRotation_ = worldRotation;
+        localScale_ = worldScale;
+    }
+    Relinked();
+}
+
+void Transform::Relinked()
+{
+    // The cache was valid for the old parent: clear the flag so the walk reaches every descendant.
     worldDirty_ = false;
     MarkDirty();
-    gameObject().RefreshActiveInHierarchy();
 }
 
 Transform& Transform::Root()

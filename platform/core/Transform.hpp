@@ -75,6 +75,10 @@ private:
     friend class Scene;
     Transform() = default;
     void MarkDirty();
+    /// Local values that keep these world values under the current parent.
+    void KeepWorld(Vector3 worldPosition, Quaternion worldRotation, Vector3 worldScale);
+    /// After a change of parent: every world value below is recomputed.
+    void Relinked();
     std::vector<Transform*>& Siblings();
 
     Vector3 localPosition_ = Vector3::Zero();

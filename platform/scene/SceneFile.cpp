@@ -2,7 +2,6 @@
 
 #include "platform/core/Errors.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
-#include "platform/scene/MoveRoots.hpp"
 #include "platform/scene/ResourceTypes.hpp"
 #include "platform/storage/Resources.hpp"
 
@@ -588,7 +587,7 @@ private:
 
     /// The "component" and "index" of a reference link on its object; nullptr when the link names none.
     Component* LinkedComponent(const Json& link, const GameObject& object, const std::string& label,
-                             const std::string& expected, const Where& where)
+                               const std::string& expected, const Where& where)
     {
         const auto component = link.find("component");
         const auto index = link.find("index");
@@ -1066,7 +1065,7 @@ std::vector<GameObject*> SceneFile::Read(std::string_view fileName, std::string_
     Scene staging(std::string(fileName), false);
     Reader reader(fileName, kind, templates);
     std::vector<GameObject*> roots = reader.Read(text, staging);
-    MoveRootsHere(into, roots);
+    into.MoveHere(roots);
     return roots;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
-#include "platform/scene/MoveRoots.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/storage/Resources.hpp"
 
@@ -75,7 +74,7 @@ struct SceneManager::State final : Service {
         scene->SetBuildIndex(index);
         Scene& live = *scene;
         Runtime::Current().SetActiveScene(std::move(scene));
-        MoveRootsHere(live, roots);
+        live.MoveHere(roots);
         return true;
     }
 
