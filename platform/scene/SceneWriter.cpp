@@ -186,7 +186,10 @@ public:
             // The default first: writing a list of records reshapes the scratch default list.
             const Json preset = standard ? DefaultValue(standard, *field.type, at) : Json();
             Json value = WriteValue(field.member, *field.type, at, standard);
-            if (standard == nullptr || value != preset) {
+            // A record written against its default is empty when nothing in it differs.
+            const bool untouchedRecord =
+                standard && field.type->kind == FieldKind::Record && value.empty();
+            if (standard == nullptr || (value != preset && !untouchedRecord)) {
                 fields[std::string(field.name)] = std::move(value);
             }
         }
