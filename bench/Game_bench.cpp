@@ -1,4 +1,5 @@
-#include "game/AutoplayBot.hpp"
+#include "game/AutoplaySession.hpp"
+#include "host/headless/HeadlessHost.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -29,16 +30,16 @@ void BM_WholeLevelHeadless(benchmark::State& state)
     for (auto _ : state) {
         StoredSettings::SetInt("Level", static_cast<int>(state.range(0)));
         Runtime runtime;
+        HeadlessHost host;
         SceneManager::LoadSceneList();
         SceneManager::LoadSceneNow(0);
-        AutoplayBot bot;
-        for (int frame = 0; frame < 60 * 90; ++frame) {
-            bot.Think();
-            runtime.Frame(1.0f / 60.0f);
-            if (bot.Started() && bot.GetResult() != AutoplayBot::Result::Playing) {
-                break;
-            }
-        }
+        AutoplaySession session(AutoplaySession::Settings{});
+        int frames = 0;
+        session.Tick();
+        host.Run(runtime, [&] {
+            session.Tick();
+            return ++frames < 60 * 90 && session.LevelsEnded() == 0;
+        });
         simulated += Time::GameTime();
     }
     state.counters["simulated_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);

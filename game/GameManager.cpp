@@ -18,11 +18,11 @@ SPLITRAIL_COMPONENT(GameManager)
 
 void GameManager::Awake()
 {
+    built = LevelProgress::Stored();
     if (levels.empty()) {
         Log::Error("GameManager on '" + gameObject().Name() + "' has no level templates: nothing to build.");
         return;
     }
-    built = LevelProgress::Stored();
     builtTemplate = levels[static_cast<std::size_t>(built.TemplateIndex(static_cast<int>(levels.size())))];
     const GameObject& level = *builtTemplate;
     Instantiate(level, level.transform().Position(), level.transform().Rotation());
