@@ -93,6 +93,7 @@ TEST_F(AutoplaySessionTest, WithoutSteeringTheLevelWaitsForAPress)
 TEST(AutoplaySessionShippedTest, AfterThePauseTheRetryPlaysTheNextLevel)
 {
     Runtime runtime;
+    const AnalyticsRecorder analytics;
     Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
     StoredSettings::DeleteAll();
     ASSERT_TRUE(SceneManager::LoadSceneList());
