@@ -1,4 +1,5 @@
 #include "game/AutoplaySession.hpp"
+#include "game/LevelProgress.hpp"
 #include "host/headless/HeadlessHost.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Time.hpp"
@@ -28,7 +29,7 @@ void BM_WholeLevelHeadless(benchmark::State& state)
     UseShippedAssets();
     double simulated = 0;
     for (auto _ : state) {
-        StoredSettings::SetInt("Level", static_cast<int>(state.range(0)));
+        LevelProgress(static_cast<int>(state.range(0))).Store();
         Runtime runtime;
         HeadlessHost host;
         SceneManager::LoadSceneList();

@@ -1,6 +1,7 @@
 // The bot's session on any host: one report per level that ends, its level taken from the level played.
 #include "GameFixture.hpp"
 #include "game/AutoplaySession.hpp"
+#include "game/LevelProgress.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 #include <utility>
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(AutoplaySessionTest, ALossReportsTheLevelPlayedOnce)
 {
-    StoredSettings::SetInt("Level", 6);
+    LevelProgress(6).Store();
     AddWallAcross(30);
     Build();
     AutoplaySession session = Session(true, 2.0f);
@@ -58,7 +59,7 @@ TEST_F(AutoplaySessionTest, ALossReportsTheLevelPlayedOnce)
     EXPECT_EQ(ended[0].templateName, "Level");
     EXPECT_EQ(ended[0].result, AutoplayBot::Result::Lost);
     EXPECT_GT(ended[0].seconds, 1.0f);
-    EXPECT_EQ(StoredSettings::GetInt("Level"), 6);
+    EXPECT_EQ(LevelProgress::Stored().Counter(), 6);
     EXPECT_EQ(session.LevelsEnded(), 1);
 }
 
@@ -68,7 +69,7 @@ TEST_F(AutoplaySessionTest, AWinReportsTheLevelWonNotTheOneItStores)
     AutoplaySession session = Session();
     Play(session, 60 * 20);
     ASSERT_TRUE(won->ActiveSelf());
-    EXPECT_EQ(StoredSettings::GetInt("Level"), 1);
+    EXPECT_EQ(LevelProgress::Stored().Counter(), 1);
     ASSERT_EQ(ended.size(), 1u);
     EXPECT_EQ(ended[0].level, 1);
     EXPECT_EQ(ended[0].result, AutoplayBot::Result::Won);
@@ -113,7 +114,7 @@ TEST(AutoplaySessionShippedTest, AfterThePauseTheRetryPlaysTheNextLevel)
     EXPECT_EQ(ended[1].level, 2);
     EXPECT_EQ(ended[1].templateName, "levels/Level02");
     EXPECT_EQ(ended[1].result, AutoplayBot::Result::Won);
-    EXPECT_EQ(StoredSettings::GetInt("Level"), 2);
+    EXPECT_EQ(LevelProgress::Stored().Counter(), 2);
 }
 
 } // namespace

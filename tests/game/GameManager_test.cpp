@@ -1,4 +1,5 @@
 #include "GameFixture.hpp"
+#include "game/LevelProgress.hpp"
 
 #include <limits>
 
@@ -11,12 +12,12 @@ using GameManagerTest = GameTest;
 TEST_F(GameManagerTest, AWinAtTheLargestCounterKeepsItAndReportsAPositiveLevel)
 {
     constexpr int Max = std::numeric_limits<int>::max();
-    StoredSettings::SetInt("Level", Max);
+    LevelProgress(Max).Store();
     Build();
     GameManager::Instance().StartGame();
     runtime.RunFrames(600, 0.02f);
     ASSERT_TRUE(won->ActiveSelf());
-    EXPECT_EQ(StoredSettings::GetInt("Level"), Max);
+    EXPECT_EQ(LevelProgress::Stored().Counter(), Max);
     const auto reports = analytics.Reports();
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[0], AnalyticsReport::Started("2147483648"));
@@ -25,14 +26,14 @@ TEST_F(GameManagerTest, AWinAtTheLargestCounterKeepsItAndReportsAPositiveLevel)
 
 TEST_F(GameManagerTest, RemembersTheLevelItBuiltAfterAWinStoresTheNext)
 {
-    StoredSettings::SetInt("Level", 4);
+    LevelProgress(4).Store();
     Build();
     const GameManager& manager = GameManager::Instance();
     EXPECT_EQ(manager.BuiltTemplate(), &Template());
     GameManager::Instance().StartGame();
     runtime.RunFrames(600, 0.02f);
     ASSERT_TRUE(won->ActiveSelf());
-    EXPECT_EQ(StoredSettings::GetInt("Level"), 5);
+    EXPECT_EQ(LevelProgress::Stored().Counter(), 5);
     EXPECT_EQ(manager.BuiltProgress().LevelNumber(), 5);
 }
 
