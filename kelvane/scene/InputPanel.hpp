@@ -32,6 +32,9 @@ public:
     EmptyEvent OnPointerUpEvent;
     EmptyEvent OnPointerExitEvent;
 
+    /// The screen's width in scaled units, whatever its pixels, so drags mean the same on every phone.
+    static constexpr float ScaledScreenWidth = 1536.0f;
+
     template <class V> void Reflect(V& v)
     {
         v("OnDragFullInfo", OnDragFullInfo);
