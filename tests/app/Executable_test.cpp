@@ -214,8 +214,8 @@ TEST(Executable, AFailureALevelFileCausesEndsWithOneLineNotAnAbort)
 {
     AssetsCopy assets;
     assets.EditObjects("levels/Level01.json", [](nlohmann::json& object) {
-        if (object.contains("type") && object["type"] == "Spline") {
-            object["fields"]["nodes"] = nlohmann::json::array();
+        if (object.contains("Spline") && object["Spline"].contains("nodes")) {
+            object["Spline"]["nodes"] = nlohmann::json::array();
         }
     });
     for (const std::vector<std::string>& mode : {std::vector<std::string>{"--headless", "--autoplay"},
@@ -249,7 +249,7 @@ TEST(Executable, TheWindowsAutoplayReportsALostLevelAsTheLevelPlayed)
     // A wall across the track early in the first level: the bot loses it.
     AssetsCopy assets;
     assets.EditObjects("levels/Level01.json", [](nlohmann::json& object) {
-        if (object.contains("name") && object["name"] == "Obstacles") {
+        if (object.contains("name") && object["name"] == "Pieces") {
             object["children"].push_back(
                 {{"id", 99999},
                  {"name", "WallAcross"},
