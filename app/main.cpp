@@ -1,5 +1,6 @@
 // The splitrail executable: parses the command line, picks a host, loads scene 0 and runs the game.
 #include "app/AllLevels.hpp"
+#include "app/LevelTools.hpp"
 #include "app/PlayLevel.hpp"
 #include "game/AutoplaySession.hpp"
 #include "game/LevelProgress.hpp"
@@ -104,6 +105,7 @@ int Run(int argc, char** argv)
     app.add_option("--assets", options.assets,
                    "Directory of the game's data (default: the installed assets)");
     app.add_option("--seed", options.seed, "Seed of the random generator");
+    const LevelTools tools(app);
     CLI11_PARSE(app, argc, argv);
 
     if (!options.assets.empty()) {
@@ -114,6 +116,9 @@ int Run(int argc, char** argv)
     }
     if (options.seed) {
         Random::InitState(*options.seed);
+    }
+    if (const std::optional<int> code = tools.Run(options.dataDir, options.frames)) {
+        return *code;
     }
     if (options.levels == "all") {
         return PlayAllLevels(options.dataDir, options.frames);

@@ -25,7 +25,7 @@ float TrackPlacement::DistanceOn(const Spline& curve) const
 bool TrackPlacement::Place()
 {
     const Spline* curve = Curve();
-    if (curve == nullptr) {
+    if (curve == nullptr || curve->nodes.empty()) {
         return false;
     }
     const SplineSample sample = curve->Sample(std::clamp(DistanceOn(*curve), 0.0f, curve->Length()));

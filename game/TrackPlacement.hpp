@@ -32,7 +32,7 @@ public:
     Engine::Spline* Curve() const;
     /// The distance from the start of `curve` that `distance` names, not held to the curve.
     float DistanceOn(const Engine::Spline& curve) const;
-    /// Puts the object in place now; false, leaving it where it is, without a curve.
+    /// Puts the object in place now; false, leaving it where it is, without a curve or one without nodes.
     bool Place();
 
 protected:

@@ -195,6 +195,9 @@ void EventSystem::Process()
     // Handlers may report more input (tools, tests): it waits for the next input phase.
     routing_.swap(queue_);
     for (const Input& input : routing_) {
+        if (observer_) {
+            observer_(input);
+        }
         Pointer& pointer = Track(input.pointerId, input.position);
         switch (input.kind) {
         case Kind::Down:

@@ -16,6 +16,7 @@
 #include "platform/math/Vector2.hpp"
 #include "platform/ui/PointerEventData.hpp"
 
+#include <functional>
 #include <vector>
 
 namespace Engine {
@@ -30,6 +31,14 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
+    enum class Kind { Down, Move, Up };
+    /// One host input: a press, a movement or a release of a pointer at a screen position.
+    struct Input {
+        Kind kind;
+        int pointerId;
+        Vector2 position;
+    };
+
     /// Host input, queued for the next input phase. A position that is not finite is refused (warning).
     void PointerDown(int pointerId, Vector2 position);
     void PointerMove(int pointerId, Vector2 position);
@@ -37,6 +46,8 @@ public:
 
     /// Routes everything queued, in order; the loop calls it in the input phase.
     void Process();
+    /// Sees each host input just before it is routed, in order (recording a run); empty for none.
+    void SetInputObserver(std::function<void(const Input&)> observer) { observer_ = std::move(observer); }
     int QueuedCount() const { return static_cast<int>(queue_.size()); }
 
     /// The topmost raycast target at a screen position, or nullptr.
@@ -53,12 +64,6 @@ public:
 private:
     friend class Canvas;
 
-    enum class Kind { Down, Move, Up };
-    struct Input {
-        Kind kind;
-        int pointerId;
-        Vector2 position;
-    };
     struct Pointer {
         PointerEventData data;
         bool pressed = false;
@@ -80,6 +85,7 @@ private:
     std::vector<Input> queue_;
     std::vector<Input> routing_;
     std::vector<Pointer> pointers_;
+    std::function<void(const Input&)> observer_;
 };
 
 } // namespace Engine
