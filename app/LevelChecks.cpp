@@ -200,8 +200,9 @@ private:
         if ((runner_ && Under(object, runner_->gameObject())) || object.Tag() == "Obstacle") {
             return;
         }
+        // A gate's own colliders are the gate's business, reported with the gate when it is wrong.
         const GameObject* parent = object.Parent();
-        if (parent && parent->Tag() == "Shape") {
+        if (parent && (parent->Tag() == "Shape" || parent->GetComponent<Shape>())) {
             return;
         }
         for (const GameObject* at = parent; at; at = at->Parent()) {

@@ -17,7 +17,8 @@ LevelTools::LevelTools(CLI::App& app)
     preview_->add_option("--width", width_, "Picture width in pixels")->check(CLI::Range(200, 4096));
     preview_->add_option("--height", height_, "Picture height in pixels")->check(CLI::Range(200, 4096));
     // Options of the whole program (--assets, --frames, --data-dir) may follow the subcommand too.
-    app.fallthrough();
+    validate_->fallthrough();
+    preview_->fallthrough();
 }
 
 std::optional<int> LevelTools::Run(const std::filesystem::path& dataDir, int frameLimit) const

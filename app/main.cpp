@@ -2,12 +2,15 @@
 #include "app/AllLevels.hpp"
 #include "app/LevelTools.hpp"
 #include "app/PlayLevel.hpp"
+#include "app/Replay.hpp"
+#include "app/RunRecording.hpp"
 #include "game/AutoplaySession.hpp"
 #include "game/LevelProgress.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "host/desktop/DisplayError.hpp"
 #include "host/headless/HeadlessHost.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/loop/Time.hpp"
 #include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 
@@ -17,7 +20,9 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -35,6 +40,8 @@ struct Options {
     std::string dataDir;
     std::string assets;
     std::optional<unsigned> seed;
+    std::string record;
+    std::string replay;
 };
 
 /// Plays in a window (or offscreen, for a screenshot): the player's own game, or the bot's with
@@ -46,19 +53,33 @@ int PlayInWindow(const Options& options, bool visible)
     if (!LoadSceneList() || !LoadFirstScene()) {
         return 1;
     }
+    std::unique_ptr<RunRecorder> recorder;
+    if (!options.record.empty()) {
+        host.SetFixedFrameSeconds(RecordedFrameSeconds);
+        recorder =
+            RunRecorder::Start(options.record, runtime,
+                               {host.PixelWidth(), host.PixelHeight(), RecordedFrameSeconds, *options.seed});
+        if (!recorder) {
+            return 1;
+        }
+    }
     const int frameLimit = visible ? std::numeric_limits<int>::max() : options.frames;
+    AutoplaySession::Settings settings;
     if (options.autoplay) {
-        AutoplaySession::Settings settings;
         settings.retryAfterSeconds = 2.0f;
+    }
+    // A player's own game is watched only to score a recording.
+    settings.steer = options.autoplay;
+    if (options.autoplay || recorder) {
         settings.onLevelEnd = [](const AutoplayOutcome& outcome) {
             std::printf("%s\n", Describe(outcome).c_str());
             std::fflush(stdout);
         };
-        AutoplaySession session(std::move(settings));
-        RunSession(host, runtime, session, frameLimit, false);
-    } else {
-        int frames = 0;
-        host.Run(runtime, [&] { return ++frames < frameLimit; });
+    }
+    AutoplaySession session(std::move(settings));
+    RunSession(host, runtime, session, frameLimit, false);
+    if (recorder && !recorder->Finish(Describe(session.Current()))) {
+        return 1;
     }
     if (!options.screenshot.empty()) {
         host.RenderOnce(runtime);
@@ -78,9 +99,17 @@ int PlayHeadless(const Options& options)
     if (!LoadSceneList()) {
         return 1;
     }
+    std::unique_ptr<RunRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = RunRecorder::Start(
+            options.record, runtime, {Screen::Width(), Screen::Height(), host.FrameSeconds(), *options.seed});
+        if (!recorder) {
+            return 1;
+        }
+    }
     const std::optional<AutoplayOutcome> outcome =
         PlayOneLevel(host, runtime, options.autoplay, options.frames);
-    if (!outcome) {
+    if (!outcome || (recorder && !recorder->Finish(Describe(*outcome)))) {
         return 1;
     }
     std::printf("%s\n", Describe(*outcome).c_str());
@@ -91,6 +120,10 @@ int Run(int argc, char** argv)
 {
     CLI::App app{
         "splitrail: a one-finger runner. Drag sideways to spread or close the legs and pass the gates."};
+    app.footer("Examples:\n"
+               "  splitrail validate assets/levels/*.json\n"
+               "  splitrail preview assets/levels/Level03.json --out level3.png\n"
+               "  splitrail --autoplay --record run.jsonl, then splitrail --replay run.jsonl");
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window");
     app.add_flag("--autoplay", options.autoplay, "Let the built-in bot play");
@@ -105,6 +138,13 @@ int Run(int argc, char** argv)
     app.add_option("--assets", options.assets,
                    "Directory of the game's data (default: the installed assets)");
     app.add_option("--seed", options.seed, "Seed of the random generator");
+    app.add_option("--record", options.record,
+                   "Write the run's pointer input with its frames to FILE (JSON lines), for --replay");
+    app.add_option("--replay", options.replay,
+                   "Play a recorded run's input back (headless, or in a window with a display or "
+                   "--screenshot); it ends with the recorded result line")
+        ->excludes("--record")
+        ->excludes("--level");
     const LevelTools tools(app);
     CLI11_PARSE(app, argc, argv);
 
@@ -114,6 +154,10 @@ int Run(int argc, char** argv)
     if (!options.dataDir.empty()) {
         Application::SetPersistentDataPath(options.dataDir);
     }
+    if (!options.record.empty() && !options.seed) {
+        // A replay needs the seed the recorded run had.
+        options.seed = std::random_device{}();
+    }
     if (options.seed) {
         Random::InitState(*options.seed);
     }
@@ -122,6 +166,12 @@ int Run(int argc, char** argv)
     }
     if (options.levels == "all") {
         return PlayAllLevels(options.dataDir, options.frames);
+    }
+    if (!options.replay.empty()) {
+        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        const bool window = (!options.headless && display) || !options.screenshot.empty();
+        return ReplayRun({options.replay, options.dataDir, window, window && !options.headless && display,
+                          options.screenshot});
     }
     if (options.level) {
         LevelProgress::AtLevel(*options.level).Store();
