@@ -8,7 +8,9 @@
 #include "platform/core/Component.hpp"
 #include "platform/scene/Reflect.hpp"
 
+#include <concepts>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -21,7 +23,20 @@ struct ComponentType {
     const std::type_info* type = nullptr;
     std::unique_ptr<Component> (*create)() = nullptr;
     void (*reflect)(Component&, FieldVisitor&) = nullptr;
+    /// The type's `std::optional<FieldProblem> Validate() const`, when it has one: scene loading refuses
+    /// a component whose loaded values it rejects.
+    std::optional<FieldProblem> (*validate)(const Component&) = nullptr;
 };
+
+namespace detail {
+template <class T>
+concept Validates = requires(const T& component)
+{
+    {
+        component.Validate()
+        } -> std::same_as<std::optional<FieldProblem>>;
+};
+} // namespace detail
 
 class ComponentRegistry {
 public:
@@ -30,12 +45,18 @@ public:
     template <class T> static bool Register(std::string_view qualifiedName)
     {
         static_assert(std::is_base_of_v<Component, T>, "SPLITRAIL_COMPONENT takes a component type");
-        return Register(ComponentType{
+        ComponentType type{
             UnqualifiedName(qualifiedName),
             &typeid(T),
             []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
             [](Component& component, FieldVisitor& visitor) { static_cast<T&>(component).Reflect(visitor); },
-        });
+        };
+        if constexpr (detail::Validates<T>) {
+            type.validate = [](const Component& component) {
+                return static_cast<const T&>(component).Validate();
+            };
+        }
+        return Register(std::move(type));
     }
 
     /// A new, unattached component of the named type; nullptr for an unknown name.

@@ -35,6 +35,12 @@ struct ResourceName {
     bool operator==(const ResourceName&) const = default;
 };
 
+/// A loaded value a component cannot work with: the field (a path such as "legs[0].points") and why.
+struct FieldProblem {
+    std::string field;
+    std::string problem;
+};
+
 enum class FieldKind {
     Bool,
     Int,

@@ -23,6 +23,14 @@ public:
 
     /// The checked file for `name`, for loaders of their own; logs and returns nothing if refused or absent.
     static std::optional<std::filesystem::path> ResolvePath(std::string_view name);
+    /// How `name` stands, without a log line: for readers that report the problem in their own words.
+    struct Lookup {
+        enum class State { File, Missing, NotAFile, Refused };
+        State state;
+        /// Empty for a file; else the reason as the log line gives it after the name.
+        std::string reason;
+    };
+    static Lookup Find(std::string_view name);
     /// Whether `name` is an existing file inside the assets directory (a refused name is logged).
     static bool Exists(std::string_view name);
     /// The whole file, byte for byte (line breaks untouched).
