@@ -26,6 +26,7 @@ public:
         v("wonPanel", wonPanel);
         v("lostPanel", lostPanel);
         v("levels", levels);
+        v.Transient("finishLine", finishLine);
         v.Method("StartGame", &GameManager::StartGame);
         v.Method("RetryLevel", &GameManager::RetryLevel);
     }

@@ -25,7 +25,11 @@ public:
 
     PoolingManager();
 
-    template <class V> void Reflect(V&) {}
+    template <class V> void Reflect(V& v)
+    {
+        v.Transient("pools", pools);
+        v.Transient("objectsToRelease", objectsToRelease);
+    }
 
     /// The template's pool, made with these settings if new; null and an error line without a template.
     ObjectPool* CreatePool(const Engine::Ref<Engine::GameObject>& templateObject, int minSize, int maxSize,

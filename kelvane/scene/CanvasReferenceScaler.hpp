@@ -22,6 +22,7 @@ public:
         v("mainReferenceResolution", mainReferenceResolution);
         v("matchWidthOrHeight", matchWidthOrHeight);
         v("uiScaleMode", uiScaleMode);
+        v.Transient("canvasScaler", canvasScaler);
     }
 
     template <class V> static void Markers(V&& mark)

@@ -46,6 +46,9 @@ public:
         v("OnPointerDownEvent", OnPointerDownEvent);
         v("OnPointerUpEvent", OnPointerUpEvent);
         v("OnPointerExitEvent", OnPointerExitEvent);
+        v.Transient("inputImage", inputImage);
+        Engine::TransientBases<Engine::IDragHandler, Engine::IPointerDownHandler, Engine::IPointerUpHandler,
+                               Engine::IPointerExitHandler>(v, *this);
         v.Method("Enable", &InputPanel::Enable);
         v.Method("Disable", &InputPanel::Disable);
     }

@@ -30,6 +30,7 @@ public:
         v("nodes", nodes);
         v("up", up);
         v("closed", closed);
+        v.Transient("table", table_);
     }
     /// Scene loading refuses a curve that cannot be sampled: it needs a node.
     std::optional<FieldProblem> Validate() const;
