@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -27,7 +28,7 @@ struct Reached {
 class Lister final : public FieldVisitor {
 public:
     Lister(const void* object, std::size_t size, std::vector<Reached>& records)
-        : object_(static_cast<const unsigned char*>(object)), size_(size), records_(records)
+        : object_(reinterpret_cast<std::uintptr_t>(object)), size_(size), records_(records)
     {
     }
 
@@ -56,7 +57,8 @@ public:
 private:
     void Add(std::string_view name, const void* member, std::size_t size, std::size_t align)
     {
-        const auto* at = static_cast<const unsigned char*>(member);
+        // As integers: the address of something else need not be comparable with the object's.
+        const auto at = reinterpret_cast<std::uintptr_t>(member);
         if (at < object_ || at + size > object_ + size_) {
             outside = outside.empty() ? std::string(name) : outside;
             return;
@@ -64,7 +66,7 @@ private:
         listed.push_back({std::string(name), static_cast<std::size_t>(at - object_), size, align});
     }
 
-    const unsigned char* object_;
+    std::uintptr_t object_;
     std::size_t size_;
     std::vector<Reached>& records_;
 };
