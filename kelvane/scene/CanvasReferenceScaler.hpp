@@ -26,7 +26,7 @@ public:
 
     template <class V> static void Markers(V&& mark)
     {
-        mark("mainReferenceResolution", CustomHeaderAttribute("Canvas Reference Setup"));
+        mark("mainReferenceResolution", CustomHeaderAttribute("Canvas Reference Setup", true));
     }
 
 protected:

@@ -53,10 +53,10 @@ public:
     /// Editor headings over the event groups.
     template <class V> static void Markers(V&& mark)
     {
-        mark("OnDragFullInfo", CustomHeaderAttribute("Full Info Events"));
-        mark("OnDragDelta", CustomHeaderAttribute("Delta Event"));
-        mark("OnDragPosition", CustomHeaderAttribute("Position Events"));
-        mark("OnPointerDownEvent", CustomHeaderAttribute("Pointer Events"));
+        mark("OnDragFullInfo", CustomHeaderAttribute("Full Info Events", true));
+        mark("OnDragDelta", CustomHeaderAttribute("Delta Event", true));
+        mark("OnDragPosition", CustomHeaderAttribute("Position Events", true));
+        mark("OnPointerDownEvent", CustomHeaderAttribute("Pointer Events", true));
     }
 
     /// The panel catches the pointer again.
