@@ -39,8 +39,10 @@ function(splitrail_layer layer)
     target_include_directories(${archive} PUBLIC
       $<BUILD_INTERFACE:${root}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/splitrail>)
     target_link_libraries(${archive} PUBLIC ${dependencies})
+    # Named by its package name, which an installed package's interface target must find as it is.
+    add_library(splitrail::${layer}_archive ALIAS ${archive})
     add_library(${target} INTERFACE)
-    target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${archive}>")
+    target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,splitrail::${layer}_archive>")
     set_property(GLOBAL APPEND PROPERTY SPLITRAIL_ARCHIVES ${archive})
   else()
     add_library(${target} INTERFACE)
