@@ -13,25 +13,39 @@
 
 namespace Kelvane {
 
+/// The full-screen touch surface that turns pointer notifications into scene events.
 class InputPanel : public MonoSingleton<InputPanel>,
                    public Engine::IDragHandler,
                    public Engine::IPointerDownHandler,
                    public Engine::IPointerUpHandler,
                    public Engine::IPointerExitHandler {
 public:
+    /// Each drag, with the unscaled pointer event data.
     PointerEventDataEvent OnDragFullInfo;
+    /// Each press, with the unscaled pointer event data.
     PointerEventDataEvent OnPointerDownFullInfo;
+    /// Each release, with the unscaled pointer event data.
     PointerEventDataEvent OnPointerUpFullInfo;
+    /// Each exit, with the unscaled pointer event data.
     PointerEventDataEvent OnPointerExitFullInfo;
+    /// Each drag's movement since the last notification, scaled by 1536 / screen width.
     PositionEvent OnDragDelta;
+    /// Each drag's pointer position, scaled by 1536 / screen width.
     PositionEvent OnDragPosition;
+    /// Each press's pointer position, scaled by 1536 / screen width.
     PositionEvent OnPointDownPosition;
+    /// Each release's pointer position, scaled by 1536 / screen width.
     PositionEvent OnPointerUpPosition;
+    /// Each exit's pointer position, scaled by 1536 / screen width.
     PositionEvent OnPointerExitPosition;
+    /// Each press, without payload.
     EmptyEvent OnPointerDownEvent;
+    /// Each release, without payload.
     EmptyEvent OnPointerUpEvent;
+    /// Each exit, without payload.
     EmptyEvent OnPointerExitEvent;
 
+    /// Lists the serialised events and the methods scene data may call.
     template <class V> void Reflect(V& v)
     {
         v("OnDragFullInfo", OnDragFullInfo);
@@ -64,9 +78,13 @@ public:
     /// The panel stops catching the pointer: none of its events is raised until Enable.
     void Disable();
 
+    /// Raises the three drag events.
     void OnDrag(Engine::PointerEventData& eventData) override;
+    /// Raises the three press events.
     void OnPointerDown(Engine::PointerEventData& eventData) override;
+    /// Raises the three release events.
     void OnPointerUp(Engine::PointerEventData& eventData) override;
+    /// Raises the three exit events.
     void OnPointerExit(Engine::PointerEventData& eventData) override;
 
 protected:
