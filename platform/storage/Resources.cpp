@@ -35,14 +35,19 @@ std::filesystem::path ExecutableDirectory()
     return executable.parent_path();
 }
 
-// Installed: "assets" beside the executable. In a build tree: the source tree's, found by walking up
-// until an "assets" folder with scenes in it appears.
+// Installed: "assets" beside the executable, or the install prefix's data folder reached from the
+// executable's own folder (never an absolute path, so a moved prefix still works). In a build tree: the
+// nearest "assets" with scenes in it above the executable; the build links the source tree's there.
 std::filesystem::path FindDefaultAssets()
 {
     const auto start = ExecutableDirectory();
+    const auto beside = start / "assets";
+    const auto installed = (start / SPLITRAIL_ASSETS_FROM_BINDIR).lexically_normal();
     std::error_code error;
-    if (std::filesystem::is_directory(start / "assets", error)) {
-        return start / "assets";
+    for (const auto& candidate : {beside, installed}) {
+        if (std::filesystem::is_directory(candidate, error)) {
+            return candidate;
+        }
     }
     for (auto directory = start; !directory.empty(); directory = directory.parent_path()) {
         if (std::filesystem::is_directory(directory / "assets" / "scenes", error)) {
@@ -52,7 +57,10 @@ std::filesystem::path FindDefaultAssets()
             break;
         }
     }
-    return start / "assets";
+    Log::Error("No assets directory found: looked for " + beside.string() + ", " + installed.string() +
+               " and an assets folder with scenes above " + start.string() +
+               "; name the directory with --assets DIR");
+    return beside;
 }
 
 // Why the name itself is refused, before the file system is asked; empty when it is acceptable.

@@ -17,8 +17,8 @@ class Resources {
 public:
     /// Uses `directory` as the assets directory from now on; an empty path returns to the default.
     static void SetAssetsDirectory(std::filesystem::path directory);
-    /// The assets directory: the one set, else "assets" beside the executable, else the nearest
-    /// "assets" holding "scenes" in a directory above the executable's.
+    /// The assets directory: the one set, else "assets" beside the executable, else the install
+    /// prefix's "share/splitrail/assets", else the nearest "assets" holding "scenes" above the executable.
     static std::filesystem::path AssetsDirectory();
 
     /// The checked file for `name`, for loaders of their own; logs and returns nothing if refused or absent.
