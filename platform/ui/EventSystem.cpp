@@ -193,6 +193,7 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const
 void EventSystem::Process()
 {
     // Handlers may report more input (tools, tests): it waits for the next input phase.
+    routing_.clear();
     routing_.swap(queue_);
     for (const Input& input : routing_) {
         Pointer& pointer = Track(input.pointerId, input.position);
@@ -214,7 +215,6 @@ void EventSystem::Process()
             break;
         }
     }
-    routing_.clear();
 }
 
 EventSystem::Pointer& EventSystem::Track(int pointerId, Vector2 position)

@@ -39,6 +39,17 @@ public:
     void Process();
     int QueuedCount() const { return static_cast<int>(queue_.size()); }
 
+    /// One host report, as queued and routed.
+    enum class Kind { Down, Move, Up };
+    struct Input {
+        Kind kind;
+        int pointerId;
+        Vector2 position;
+    };
+    /// What the last input phase routed, in order, kept until the next one: the immediate-mode GUI
+    /// takes its presses and releases from here.
+    const std::vector<Input>& LastRouted() const { return routing_; }
+
     /// The topmost raycast target at a screen position, or nullptr.
     GameObject* Raycast(Vector2 position) const;
     /// Every raycast target at a screen position, topmost first.
@@ -53,12 +64,6 @@ public:
 private:
     friend class Canvas;
 
-    enum class Kind { Down, Move, Up };
-    struct Input {
-        Kind kind;
-        int pointerId;
-        Vector2 position;
-    };
     struct Pointer {
         PointerEventData data;
         bool pressed = false;
