@@ -33,7 +33,7 @@ concept HasToString = requires(const T& value)
 {
     {
         ToString(value)
-        } -> std::convertible_to<std::string>;
+        } -> std::convertible_to<std::string_view>;
 };
 
 template <class T>
@@ -55,7 +55,7 @@ template <class T> void Append(std::string& out, const T& value)
     } else if constexpr (std::convertible_to<const T&, std::string_view>) {
         out.append(std::string_view(value));
     } else if constexpr (HasToString<T>) {
-        out.append(ToString(value));
+        out.append(std::string_view(ToString(value)));
     } else if constexpr (fmt::is_formattable<T>::value) {
         fmt::format_to(std::back_inserter(out), "{}", value);
     } else if constexpr (Streamable<T>) {

@@ -580,7 +580,7 @@ void BuildDebugLayer(Scene& scene)
     canvas.AddComponent<Kelvane::CanvasReferenceScaler>();
     DebugManager& manager = canvas.AddComponent<DebugManager>();
 
-    const Color plate{0.06f, 0.07f, 0.11f, 0.88f};
+    const Color plate{0.06f, 0.07f, 0.11f, 0.96f};
     const Color key{0.26f, 0.30f, 0.40f, 1};
     GameObject& open = DebugButton(scene, canvas, "OpenButton", "<b>Debug</b>", {300, 150}, {190, 115},
                                    {0.06f, 0.07f, 0.11f, 0.7f}, manager, "OpenDebugMenu");
@@ -589,29 +589,29 @@ void BuildDebugLayer(Scene& scene)
 
     GameObject& frameRate = Make(scene, "FrameRate", &canvas);
     Rect(frameRate, {1, 1}, {1, 1}, {520, 300}, {-280, -400});
-    Text& fps = Label(scene, frameRate, "FpsText", "", 60, {40, 40});
+    Text& fps = Label(scene, frameRate, "FpsText", "", 72, {40, 40});
     fps.alignment = TextAnchor::MiddleLeft;
-    fps.GetComponent<RectTransform>()->sizeDelta = {440, 170};
-    Text& fpsLevel = Label(scene, frameRate, "LevelName", "", 40, {0, -100}, {1, 1, 1, 0.8f});
-    fpsLevel.GetComponent<RectTransform>()->sizeDelta = {520, 64};
+    fps.GetComponent<RectTransform>()->sizeDelta = {440, 190};
+    Text& fpsLevel = Label(scene, frameRate, "LevelName", "", 50, {0, -110}, {1, 1, 1, 0.95f});
+    fpsLevel.GetComponent<RectTransform>()->sizeDelta = {520, 80};
     FPSCounter& counter = frameRate.AddComponent<FPSCounter>();
 
     GameObject& panel = Make(scene, "DebugPanel", &canvas);
-    Rect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {1560, 2000}, {0, 40});
+    Rect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {1560, 1840}, {0, 60});
     panel.AddComponent<Image>().color = plate;
-    Label(scene, panel, "Title", "<b>Debug</b>", 110, {-280, 860});
-    DebugButton(scene, panel, "CloseButton", "Close", {300, 150}, {560, 860}, key, manager, "CloseDebugMenu");
-    Text& levelName = Label(scene, panel, "LevelName", "", 66, {0, 690}, {1, 0.9f, 0.55f, 1});
-    GameObject& gizmos = DebugButton(scene, panel, "GizmosButton", "", {760, 240}, {0, 470}, key, manager,
+    Label(scene, panel, "Title", "<b>Debug</b>", 110, {-260, 770});
+    DebugButton(scene, panel, "CloseButton", "Close", {300, 150}, {560, 770}, key, manager, "CloseDebugMenu");
+    Text& levelName = Label(scene, panel, "LevelName", "", 66, {0, 610}, {1, 0.9f, 0.55f, 1});
+    GameObject& gizmos = DebugButton(scene, panel, "GizmosButton", "", {760, 240}, {0, 400}, key, manager,
                                      "ToggleGizmosVisibility");
     Text& gizmosText = *gizmos.GetComponentInChildren<Text>();
     gizmosText.text = "Gizmos\nON";
     gizmosText.fontSize = 66;
     gizmosText.GetComponent<RectTransform>()->sizeDelta = {740, 230};
-    Text& timeScaleText = Label(scene, panel, "TimeScaleText", "Current Time Scale : 1.0", 62, {0, 250});
+    Text& timeScaleText = Label(scene, panel, "TimeScaleText", "Current Time Scale : 1.0", 62, {0, 190});
 
     GameObject& sliderObject = Make(scene, "TimeScaleSlider", &panel);
-    Rect(sliderObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {1200, 90}, {0, 120});
+    Rect(sliderObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {1200, 90}, {0, 70});
     sliderObject.AddComponent<Image>().color = {0.16f, 0.18f, 0.24f, 1};
     Slider& slider = sliderObject.AddComponent<Slider>();
     slider.minValue = 0;
@@ -626,9 +626,9 @@ void BuildDebugLayer(Scene& scene)
     Label(scene, sliderObject, "Min", "0", 46, {-660, 0}, {1, 1, 1, 0.7f});
     Label(scene, sliderObject, "Max", "3", 46, {660, 0}, {1, 1, 1, 0.7f});
 
-    DebugButton(scene, panel, "ResetTimeScaleButton", "Time Scale 1.0", {760, 150}, {0, -60}, key, manager,
+    DebugButton(scene, panel, "ResetTimeScaleButton", "Time Scale 1.0", {760, 150}, {0, -100}, key, manager,
                 "ResetTimeScale");
-    DebugButton(scene, panel, "ResetDataButton", "<b>Reset saved data</b>", {900, 170}, {0, -290},
+    DebugButton(scene, panel, "ResetDataButton", "<b>Reset saved data</b>", {900, 170}, {0, -330},
                 {0.78f, 0.22f, 0.20f, 1}, manager, "ResetSavedData");
     Text& lastAction =
         Label(scene, panel, "LastActionText", "Last Action\n-", 58, {0, -640}, {0.85f, 0.9f, 1, 1});

@@ -9,7 +9,7 @@ Skin Skin::Default()
     skin.label.padding = {4, 4, 2, 2};
     skin.label.margin = {2, 2, 2, 2};
     skin.label.textColor = {0.96f, 0.97f, 1.0f, 1};
-    skin.label.background = {0.04f, 0.05f, 0.09f, 0.62f};
+    skin.label.background = {0.04f, 0.05f, 0.09f, 0.8f};
     skin.label.borderColor = {1, 1, 1, 0.16f};
     skin.label.alignment = TextAnchor::MiddleLeft;
 
