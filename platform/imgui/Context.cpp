@@ -23,14 +23,14 @@ bool Centred(TextAnchor alignment)
 
 } // namespace
 
-Context::Context()
+// The event system's input hook must run before the pass starts: made here if nobody made it yet, it is.
+Context::Context() : events_(Runtime::Current().GetService<EventSystem>())
 {
-    // The event system's input hook must run first: made here if nobody made it yet, it is.
-    Runtime& runtime = Runtime::Current();
-    runtime.GetService<EventSystem>();
-    hook_ = runtime.AddHook(LoopPhase::Input, [this] { BeginPass(); });
+    events_.SetPressClaim([this](Vector2 at) { return OverControl(at); });
+    hook_ = Runtime::Current().AddHook(LoopPhase::Input, [this] { BeginPass(); });
     pressed_.reserve(8);
     released_.reserve(8);
+    controls_.reserve(8);
     groups_.reserve(8);
     lines_.reserve(16);
     current = this;
@@ -39,6 +39,7 @@ Context::Context()
 
 Context::~Context()
 {
+    events_.SetPressClaim(nullptr);
     if (Runtime::Exists()) {
         Runtime::Current().RemoveHook(hook_);
     }
@@ -67,14 +68,21 @@ void Context::BeginPass()
     groups_.clear();
     groups_.push_back({false, {0, 0}, 0, 0});
     commands_.Clear();
+    controls_.clear();
     TakePointers();
+}
+
+bool Context::OverControl(Vector2 screenPosition) const
+{
+    const Vector2 at{screenPosition.x, static_cast<float>(Screen::Height()) - screenPosition.y};
+    return std::any_of(controls_.begin(), controls_.end(), [&](const Rect& r) { return r.Contains(at); });
 }
 
 void Context::TakePointers()
 {
     released_.clear();
     const float height = static_cast<float>(Screen::Height());
-    for (const EventSystem::Input& input : Runtime::Current().GetService<EventSystem>().LastRouted()) {
+    for (const EventSystem::Input& input : events_.LastRouted()) {
         const Vector2 at{input.position.x, height - input.position.y};
         auto press = std::find_if(pressed_.begin(), pressed_.end(),
                                   [&](const Press& p) { return p.pointerId == input.pointerId; });
@@ -109,6 +117,7 @@ bool Context::Button(Rect rect, const Texture& content)
     }
     DrawBox(rect, style);
     commands_.AddRectangle(style.padding.Remove(rect), content.PlainColor());
+    controls_.push_back(rect);
     for (Release& release : released_) {
         if (!release.taken && rect.Contains(release.pressedAt) && rect.Contains(release.releasedAt)) {
             release.taken = true;

@@ -2,8 +2,10 @@
 // current skin, the automatic layout of this pass, the pointers pressed and released this frame, and the
 // draw list the pass fills. A pass starts in the loop's input phase, after the event system has routed
 // the frame's pointer reports (its commands stay readable until the next one starts), and the calls are
-// made from OnGUI. Geometry is in screen pixels with the origin at the top-left corner, +Y down: the
-// pointer's positions are turned over to match. Main thread; no allocation per pass once warm.
+// made from OnGUI. The GUI lies over every canvas, so a press on a control drawn in the last pass is
+// the GUI's alone: the event system routes it to no canvas. Geometry is in screen pixels with the
+// origin at the top-left corner, +Y down: the pointer's positions are turned over to match. Main thread;
+// no allocation per pass once warm.
 #pragma once
 
 #include "platform/imgui/DrawList.hpp"
@@ -16,6 +18,10 @@
 #include <span>
 #include <string_view>
 #include <vector>
+
+namespace Engine {
+class EventSystem;
+}
 
 namespace Engine::GUI {
 
@@ -64,6 +70,7 @@ private:
 
     void BeginPass();
     void TakePointers();
+    bool OverControl(Vector2 screenPosition) const;
     Vector2 Place(Vector2 size, const RectOffset& margin);
     void Grow(Group& group, Vector2 size);
     void DrawBox(Rect rect, const Style& style);
@@ -71,11 +78,15 @@ private:
     void BreakLines(std::string_view text, float fontPixels, float maxWidth);
     float WidestLine(std::string_view text, float fontPixels) const;
 
+    /// Made before this context, so it outlives it.
+    EventSystem& events_;
     int hook_ = 0;
     Skin skin_ = Skin::Default();
     DrawList commands_;
     std::vector<Press> pressed_;
     std::vector<Release> released_;
+    /// The controls drawn in this pass (and until it starts, in the last one).
+    std::vector<Rect> controls_;
     std::vector<Group> groups_;
     std::vector<Line> lines_;
 };

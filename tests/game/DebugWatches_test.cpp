@@ -94,6 +94,8 @@ TEST_F(DebugSceneTest, TheWatcherShowsTheRunnersValuesAndThePanelNamesTheLevel)
     events.PointerUp(5, corner);
     Frames(1);
     ASSERT_TRUE(watcher.IsOpened());
+    EXPECT_NE(Object("Canvas/InputPanel").GetComponent<EventTrigger>(), nullptr)
+        << "opening the watcher does not start the game";
     const auto texts = Texts();
     ASSERT_EQ(texts.size(), 10u);
     EXPECT_EQ((std::vector<std::string>{texts[0], texts[1], texts[2], texts[4], texts[6], texts[8]}),

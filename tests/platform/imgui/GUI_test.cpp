@@ -3,6 +3,10 @@
 #include "GuiFixture.hpp"
 #include "platform/imgui/FontMetrics.hpp"
 #include "platform/imgui/Layout.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventHandlers.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +181,52 @@ TEST_F(GuiTest, OneReleaseClicksOneButtonAndTheButtonDrawsItsContentInsideThePla
         }
     }
     EXPECT_TRUE(foundBlack);
+}
+
+class PressCounter : public Behaviour, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    int downs = 0;
+    int ups = 0;
+    void OnPointerDown(PointerEventData&) override { ++downs; }
+    void OnPointerUp(PointerEventData&) override { ++ups; }
+};
+
+TEST_F(GuiTest, APressOnAControlIsTheGuisAloneAndOthersStillReachTheCanvas)
+{
+    GameObject& canvas = GameObject::Create("Canvas");
+    canvas.AddComponent<RectTransform>();
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = GameObject::Create("Panel");
+    panel.transform().SetParent(&canvas.transform());
+    panel.AddComponent<RectTransform>().StretchToParent();
+    panel.AddComponent<Image>();
+    auto& counter = panel.AddComponent<PressCounter>();
+    int clicks = 0;
+    probe.draw = [&] { clicks += GUI::Button({0, 0, 50, 50}, GUI::Texture::Black()); };
+    Frames(1);
+
+    Press(10, 10);
+    Frames(1);
+    Release(300, 300);
+    Frames(1);
+    EXPECT_EQ(counter.downs + counter.ups, 0) << "the press began on the button: all of it is the GUI's";
+    EXPECT_EQ(clicks, 0);
+
+    Press(10, 10, 1);
+    Press(300, 300, 2);
+    Release(20, 20, 1);
+    Release(300, 300, 2);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(counter.downs, 1);
+    EXPECT_EQ(counter.ups, 1);
+
+    probe.draw = nullptr;
+    Frames(1);
+    Press(10, 10);
+    Release(10, 10);
+    Frames(1);
+    EXPECT_EQ(counter.downs, 2) << "without the button there, the canvas takes the press";
 }
 
 TEST_F(GuiTest, EveryPassStartsEmptyAtTheTopLeft)
