@@ -1,15 +1,14 @@
 #include "game/DebugWatches.hpp"
 
 #include "game/GameManager.hpp"
+#include "game/LevelProgress.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
-#include "platform/storage/StoredSettings.hpp"
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <limits>
+#include <cstdint>
 
 SPLITRAIL_COMPONENT(DebugWatches)
 
@@ -19,24 +18,24 @@ void DebugWatches::Start()
         watcher = &Kelvane::GUIDebugger::Instance();
     }
     // The scene's level does not change until the next load, so it is read once.
-    const long long counter = Engine::StoredSettings::GetInt("Level");
-    const int level = static_cast<int>(std::min<long long>(counter + 1, std::numeric_limits<int>::max()));
+    const std::int64_t level = LevelProgress::Stored().LevelNumber();
     const Engine::Ref<Player> player = GameManager::Instance().player;
+    const auto levelNumber = [level] { return level; };
+    const auto progress = [player] { return player->position; };
+    const auto speed = [player] { return player->CurrentSpeed(); };
+    const auto legs = [player] { return player->currentDelta; };
+    const auto frame = [] { return Engine::Time::FrameCount(); };
+
     int index = 0;
-    watcher->AddInt(
-        "Level", [level] { return level; }, index);
+    watcher->AddCustom<std::int64_t>("Level", levelNumber, index);
     rows.push_back(index);
-    watcher->AddFloat(
-        "Position", [player] { return player->position; }, index);
+    watcher->AddFloat("Position", progress, index);
     rows.push_back(index);
-    watcher->AddFloat(
-        "Speed", [player] { return player->CurrentSpeed(); }, index);
+    watcher->AddFloat("Speed", speed, index);
     rows.push_back(index);
-    watcher->AddFloat(
-        "Legs", [player] { return player->currentDelta; }, index);
+    watcher->AddFloat("Legs", legs, index);
     rows.push_back(index);
-    watcher->AddInt(
-        "Frame", [] { return Engine::Time::FrameCount(); }, index);
+    watcher->AddInt("Frame", frame, index);
     rows.push_back(index);
 
     const std::string name =
