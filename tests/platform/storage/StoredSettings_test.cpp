@@ -718,12 +718,29 @@ TEST_F(StoredSettingsTest, AnExclusiveLockByAnotherConnectionStillReadsTheStored
     EXPECT_TRUE(FilesKeptAside().empty());
 }
 
+// Makes a directory and the files in it read-only while it lives, whatever way the test leaves.
+class ReadOnlyDirectory {
+public:
+    explicit ReadOnlyDirectory(const std::filesystem::path& directory) : directory_(directory)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms(0444));
+        }
+        std::filesystem::permissions(directory, std::filesystem::perms(0555));
+    }
+    ~ReadOnlyDirectory() { std::filesystem::permissions(directory_, std::filesystem::perms::owner_all); }
+    ReadOnlyDirectory(const ReadOnlyDirectory&) = delete;
+    ReadOnlyDirectory& operator=(const ReadOnlyDirectory&) = delete;
+
+private:
+    std::filesystem::path directory_;
+};
+
 TEST_F(StoredSettingsTest, AReadOnlyDirectoryStillReadsTheStoredLevelAndSaysWhyWritesFail)
 {
     for (const bool levelOnlyInTheLog : {false, true}) {
         SCOPED_TRACE(levelOnlyInTheLog ? "the level only in the log of a killed process"
                                        : "a file closed cleanly");
-        std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
         StoredSettings::Close();
         ClearDirectory(dir.Path());
         StoredSettings::SetInt("Level", levelOnlyInTheLog ? 40 : 41);
@@ -732,25 +749,21 @@ TEST_F(StoredSettingsTest, AReadOnlyDirectoryStillReadsTheStoredLevelAndSaysWhyW
             WriteInAKilledProcess(dir.Path(), "Level", 41);
         }
         ASSERT_FALSE(testing::Test::HasFatalFailure());
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms(0444));
-        }
-        std::filesystem::permissions(dir.Path(), std::filesystem::perms(0555));
         const std::string original = ReadBytes(SettingsFile());
-
-        ChildProcess child({SPLITRAIL_TEST_HELPER, "settings-read-only", dir.Path().string()});
         std::vector<std::string> lines;
-        while (auto line = child.ReadLine(std::chrono::seconds(60))) {
-            if (*line == "cannot drop privileges") {
-                std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
-                GTEST_SKIP() << "no unprivileged user to run as";
+        {
+            const ReadOnlyDirectory readOnly(dir.Path());
+            ChildProcess child({SPLITRAIL_TEST_HELPER, "settings-read-only", dir.Path().string()});
+            while (auto line = child.ReadLine(std::chrono::seconds(60))) {
+                if (*line == "cannot drop privileges") {
+                    GTEST_SKIP() << "no unprivileged user to run as";
+                }
+                if (*line == "done") {
+                    break;
+                }
+                lines.push_back(*line);
             }
-            if (*line == "done") {
-                break;
-            }
-            lines.push_back(*line);
         }
-        std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
         ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
         EXPECT_EQ(lines[0], "log error Stored settings file " + SettingsFile().string() +
                                 " cannot be written (read-only); its stored values are read, and changes are "
