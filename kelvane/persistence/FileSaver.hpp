@@ -4,8 +4,8 @@
 #pragma once
 
 #include "kelvane/persistence/ISaver.hpp"
-#include "kelvane/persistence/SaveFile.hpp"
 #include "platform/storage/Application.hpp"
+#include "platform/storage/DurableFile.hpp"
 
 #include <string>
 
@@ -22,8 +22,8 @@ public:
 
     void Delete() override
     {
-        if (SaveFile::Exists(GetPath())) {
-            SaveFile::Remove(GetPath());
+        if (Engine::DurableFile::Exists(GetPath())) {
+            Engine::DurableFile::Remove(GetPath());
         }
     }
 

@@ -3,14 +3,13 @@
 // defaults. Each save replaces the file atomically: a crash mid-save leaves the old record or the new one.
 #pragma once
 
-#include "kelvane/persistence/AtomicFile.hpp"
 #include "kelvane/persistence/FileSaver.hpp"
 #include "kelvane/persistence/RecordReader.hpp"
 #include "kelvane/persistence/RecordTypeName.hpp"
 #include "kelvane/persistence/RecordWriter.hpp"
-#include "kelvane/persistence/SaveFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/storage/DurableFile.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -36,8 +35,7 @@ public:
             throw;
         }
         try {
-            AtomicFile file(GetPath());
-            file.Commit(text);
+            Engine::DurableFile::Replace(GetPath(), text);
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("File save failed due to: ") + failure.what());
             throw;
@@ -48,14 +46,14 @@ public:
     {
         const std::string path = GetPath();
         auto record = std::make_shared<T>();
-        if (!SaveFile::Exists(path)) {
+        if (!Engine::DurableFile::Exists(path)) {
             record->Init();
             Save(record);
             return record;
         }
         std::string text;
         try {
-            text = SaveFile::Read(path);
+            text = Engine::DurableFile::Read(path);
         } catch (const std::exception& failure) {
             Engine::Log::Error("Couldn't read data from " + path + " due to: " + failure.what());
             throw;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/services/PublisherAnalytics.hpp"
+#include "platform/storage/FileDescriptor.hpp"
 
 #include <filesystem>
 #include <mutex>
@@ -20,7 +21,6 @@ public:
 
     /// Opens (creating it if needed) and repairs the file.
     explicit AnalyticsFile(std::filesystem::path path);
-    ~AnalyticsFile() override;
     AnalyticsFile(const AnalyticsFile&) = delete;
     AnalyticsFile& operator=(const AnalyticsFile&) = delete;
 
@@ -36,7 +36,7 @@ private:
 
     std::mutex mutex_;
     std::filesystem::path path_;
-    int fd_ = -1;
+    FileDescriptor file_;
 };
 
 } // namespace Engine

@@ -1,4 +1,3 @@
-#include "kelvane/persistence/AtomicFile.hpp"
 #include "kelvane/persistence/BinarySaver.hpp"
 #include "kelvane/persistence/JsonSaver.hpp"
 #include "support/ChildProcess.hpp"
@@ -13,70 +12,6 @@
 
 using namespace Kelvane;
 using PersistenceTest::Tally;
-
-namespace {
-
-class AtomicFileTest : public SaveDirectoryTest {
-protected:
-    std::string Target() const { return DataFile("data.json"); }
-};
-
-} // namespace
-
-TEST_F(AtomicFileTest, CommitReplacesTheWholeContent)
-{
-    WriteBytes(Target(), "old content that is longer");
-    AtomicFile file(Target());
-    EXPECT_EQ(ReadBytes(Target()), "old content that is longer");
-    file.Commit("new");
-    EXPECT_EQ(ReadBytes(Target()), "new");
-    EXPECT_EQ(DataEntries(), std::vector<std::string>{"data.json"});
-}
-
-TEST_F(AtomicFileTest, ADroppedReplacementLeavesTheOldFileAndNoTemporary)
-{
-    WriteBytes(Target(), "kept");
-    {
-        AtomicFile file(Target());
-        EXPECT_EQ(DataEntries().size(), 2u);
-        EXPECT_EQ(file.TemporaryPath().rfind(Target() + ".tmp-", 0), 0u);
-    }
-    EXPECT_EQ(ReadBytes(Target()), "kept");
-    EXPECT_EQ(DataEntries(), std::vector<std::string>{"data.json"});
-}
-
-TEST_F(AtomicFileTest, AFailedRenameKeepsWhatWasThereAndRemovesTheTemporary)
-{
-    std::filesystem::create_directory(Target());
-    {
-        AtomicFile file(Target());
-        try {
-            file.Commit("new");
-            FAIL() << "replaced a directory";
-        } catch (const Engine::IoError& failure) {
-            EXPECT_EQ(std::string(failure.what()).rfind("could not replace " + Target() + ": ", 0), 0u)
-                << failure.what();
-        }
-    }
-    EXPECT_TRUE(std::filesystem::is_directory(Target()));
-    EXPECT_EQ(DataEntries(), std::vector<std::string>{"data.json"});
-}
-
-TEST_F(AtomicFileTest, ATemporaryLeftByAKilledSaveIsSkipped)
-{
-    // Names a killed process with this process's id could have left: the next free name is taken.
-    const std::string probe = AtomicFile(Target()).TemporaryPath();
-    const std::string stem = probe.substr(0, probe.rfind('-') + 1);
-    const int next = std::stoi(probe.substr(stem.size())) + 1;
-    for (int n = next; n < next + 5; ++n) {
-        WriteBytes(stem + std::to_string(n), "half");
-    }
-    AtomicFile file(Target());
-    EXPECT_EQ(file.TemporaryPath(), stem + std::to_string(next + 5));
-    file.Commit("whole");
-    EXPECT_EQ(ReadBytes(Target()), "whole");
-    EXPECT_EQ(ReadBytes(stem + std::to_string(next)), "half");
-}
 
 // A child saves two records in turn and is killed with SIGKILL after a different delay each time:
 // whatever the moment, the file then holds one whole record or the other.

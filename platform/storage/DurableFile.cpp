@@ -1,0 +1,179 @@
+#include "platform/storage/DurableFile.hpp"
+
+#include "platform/core/Errors.hpp"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Engine::DurableFile {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error)
+{
+    throw IoError(what + " " + path.string() + ": " + std::strerror(error));
+}
+
+std::filesystem::path DirectoryOf(const std::filesystem::path& path)
+{
+    auto directory = path.parent_path();
+    return directory.empty() ? std::filesystem::path(".") : directory;
+}
+
+// An open descriptor, or a closed one when nothing is at path and the caller allows that.
+FileDescriptor OpenForReading(const std::filesystem::path& path, bool allowMissing)
+{
+    FileDescriptor file = FileDescriptor::Open(path, O_RDONLY);
+    if (!file.IsOpen()) {
+        if (allowMissing && errno == ENOENT) {
+            return file;
+        }
+        Fail("could not open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        Fail("could not open", path, errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        Fail("could not open", path, EISDIR);
+    }
+    return file;
+}
+
+std::string ReadAll(FileDescriptor& file, const std::filesystem::path& path)
+{
+    std::string content;
+    if (!file.ReadAll(content)) {
+        Fail("could not read", path, errno);
+    }
+    return content;
+}
+
+// The sibling file a replacement is written to, removed unless it was renamed into place.
+class Temporary {
+public:
+    explicit Temporary(const std::filesystem::path& target)
+    {
+        // The process id keeps two processes apart, the counter two saves of one process; a name left
+        // by a killed process is skipped rather than reused, since nobody can tell whether it is still
+        // written.
+        static std::atomic<unsigned> counter{0};
+        const std::string stem = target.string() + ".tmp-" + std::to_string(::getpid()) + "-";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = stem + std::to_string(counter++);
+            file_ = FileDescriptor::Open(path_, O_WRONLY | O_CREAT | O_EXCL, 0666);
+            if (file_.IsOpen()) {
+                return;
+            }
+            if (errno != EEXIST) {
+                break;
+            }
+        }
+        Fail("could not create a temporary file beside", target, errno);
+    }
+    ~Temporary()
+    {
+        if (!renamed_) {
+            file_ = FileDescriptor();
+            ::unlink(path_.c_str());
+        }
+    }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+    void RenameOver(const std::filesystem::path& target, std::string_view bytes)
+    {
+        if (!file_.WriteAll(bytes)) {
+            Fail("could not write", path_, errno);
+        }
+        if (!file_.Sync()) {
+            Fail("could not flush", path_, errno);
+        }
+        if (!file_.Close()) {
+            Fail("could not close", path_, errno);
+        }
+        if (::rename(path_.c_str(), target.c_str()) != 0) {
+            Fail("could not replace", target, errno);
+        }
+        renamed_ = true;
+    }
+
+private:
+    std::filesystem::path path_;
+    FileDescriptor file_;
+    bool renamed_ = false;
+};
+
+} // namespace
+
+bool Exists(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        return true;
+    }
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+std::string Read(const std::filesystem::path& path)
+{
+    FileDescriptor file = OpenForReading(path, false);
+    return ReadAll(file, path);
+}
+
+std::string ReadIfPresent(const std::filesystem::path& path)
+{
+    FileDescriptor file = OpenForReading(path, true);
+    return file.IsOpen() ? ReadAll(file, path) : std::string();
+}
+
+void Replace(const std::filesystem::path& path, std::string_view bytes)
+{
+    Temporary temporary(path);
+    temporary.RenameOver(path, bytes);
+    SyncDirectoryOf(path);
+}
+
+void Remove(const std::filesystem::path& path)
+{
+    if (::unlink(path.c_str()) != 0) {
+        Fail("could not delete", path, errno);
+    }
+    SyncDirectoryOf(path);
+}
+
+void SyncDirectoryOf(const std::filesystem::path& path)
+{
+    const auto directory = DirectoryOf(path);
+    FileDescriptor handle = FileDescriptor::Open(directory, O_RDONLY | O_DIRECTORY);
+    if (!handle.IsOpen()) {
+        Fail("could not open the directory", directory, errno);
+    }
+    if (!handle.Sync()) {
+        Fail("could not flush the directory", directory, errno);
+    }
+}
+
+FileDescriptor OpenForAppend(const std::filesystem::path& path)
+{
+    FileDescriptor file = FileDescriptor::Open(path, O_RDWR | O_APPEND);
+    if (!file.IsOpen() && errno == ENOENT) {
+        file = FileDescriptor::Open(path, O_RDWR | O_APPEND | O_CREAT, 0644);
+        if (file.IsOpen()) {
+            // The new name is durable only once its directory is synced too; the file itself is usable
+            // either way, so a failure here is not one of the caller's.
+            try {
+                SyncDirectoryOf(path);
+            } catch (const IoError&) {
+            }
+        }
+    }
+    return file;
+}
+
+} // namespace Engine::DurableFile

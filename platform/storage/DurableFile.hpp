@@ -1,0 +1,39 @@
+// DurableFile: the file operations whose outcome must survive a crash or a power cut, in one place.
+// Replace() swaps a file's whole content so that a kill at any moment leaves the old file or the new
+// one, never a mix: the bytes go to a sibling temporary file, which is flushed to disk and renamed over
+// the target, and the directory is flushed so the rename itself lasts. OpenForAppend() serves logs that
+// grow a line at a time. Failures are Engine::IoError whose message names the step, the path and the
+// system's reason ("could not open /x/data.json: Is a directory").
+#pragma once
+
+#include "platform/storage/FileDescriptor.hpp"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine::DurableFile {
+
+/// True when something is at path, and also when that cannot be told, so that reading reports why.
+bool Exists(const std::filesystem::path& path);
+
+/// The whole content of the file at path; a directory or a missing file is a failure.
+std::string Read(const std::filesystem::path& path);
+
+/// The whole content of the file at path, or nothing when there is no file there.
+std::string ReadIfPresent(const std::filesystem::path& path);
+
+/// Makes bytes the file's whole content, atomically and durably; the old file stays on any failure.
+void Replace(const std::filesystem::path& path, std::string_view bytes);
+
+/// Unlinks the file at path and makes the removal durable; a directory is never removed.
+void Remove(const std::filesystem::path& path);
+
+/// Flushes the directory holding path to disk, so that a rename or unlink in it survives a crash.
+void SyncDirectoryOf(const std::filesystem::path& path);
+
+/// Opens path for reading and appending, creating it when missing (its new name made durable); a closed
+/// descriptor with errno set when it cannot.
+FileDescriptor OpenForAppend(const std::filesystem::path& path);
+
+} // namespace Engine::DurableFile

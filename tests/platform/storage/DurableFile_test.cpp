@@ -1,0 +1,110 @@
+#include "platform/storage/DurableFile.hpp"
+
+#include "platform/core/Errors.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+using namespace Engine;
+
+namespace {
+
+class DurableFileTest : public ::testing::Test {
+protected:
+    static std::string ReadBytes(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    /// The names in the directory, so a test can see that no temporary file stayed behind.
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir{"splitrail-durable"};
+    std::filesystem::path target = dir / "data.json";
+};
+
+} // namespace
+
+TEST_F(DurableFileTest, ReplaceSwapsTheWholeContentAndLeavesNoTemporary)
+{
+    DurableFile::Replace(target, "first, and longer than what follows");
+    EXPECT_EQ(ReadBytes(target), "first, and longer than what follows");
+    DurableFile::Replace(target, "new");
+    EXPECT_EQ(ReadBytes(target), "new");
+    DurableFile::Replace(target, "");
+    EXPECT_EQ(ReadBytes(target), "");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"data.json"});
+}
+
+TEST_F(DurableFileTest, AFailedRenameKeepsWhatWasThereAndRemovesTheTemporary)
+{
+    std::filesystem::create_directory(target);
+    try {
+        DurableFile::Replace(target, "new");
+        FAIL() << "replaced a directory";
+    } catch (const IoError& failure) {
+        EXPECT_EQ(std::string(failure.what()).rfind("could not replace " + target.string() + ": ", 0), 0u)
+            << failure.what();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"data.json"});
+}
+
+TEST_F(DurableFileTest, ReadingTellsAMissingFileFromAnEmptyOne)
+{
+    EXPECT_FALSE(DurableFile::Exists(target));
+    EXPECT_EQ(DurableFile::ReadIfPresent(target), "");
+    try {
+        DurableFile::Read(target);
+        FAIL() << "read a missing file";
+    } catch (const IoError& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  "could not open " + target.string() + ": No such file or directory");
+    }
+    WriteBytes(target, "");
+    EXPECT_TRUE(DurableFile::Exists(target));
+    EXPECT_EQ(DurableFile::Read(target), "");
+}
+
+TEST_F(DurableFileTest, RemoveDeletesAFileButNeverADirectory)
+{
+    WriteBytes(target, "x");
+    DurableFile::Remove(target);
+    EXPECT_TRUE(Entries().empty());
+    std::filesystem::create_directory(target);
+    EXPECT_THROW(DurableFile::Remove(target), IoError);
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+TEST_F(DurableFileTest, OpenForAppendCreatesTheFileAndAppendsAfterWhatIsThere)
+{
+    const auto log = dir / "log.jsonl";
+    {
+        FileDescriptor file = DurableFile::OpenForAppend(log);
+        ASSERT_TRUE(file.IsOpen());
+        ASSERT_TRUE(file.WriteAll("one\n"));
+    }
+    FileDescriptor file = DurableFile::OpenForAppend(log);
+    ASSERT_TRUE(file.IsOpen());
+    ASSERT_TRUE(file.WriteAll("two\n"));
+    EXPECT_EQ(ReadBytes(log), "one\ntwo\n");
+    EXPECT_FALSE(DurableFile::OpenForAppend(dir / "missing" / "log.jsonl").IsOpen());
+}
