@@ -4,11 +4,11 @@
 #include "host/desktop/DesktopHost.hpp"
 #include "host/desktop/DisplayError.hpp"
 #include "host/headless/HeadlessHost.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 

@@ -1,8 +1,8 @@
 #include "game/AutoplayBot.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 

@@ -3,6 +3,7 @@
 #include "game/GameManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/math/Mathf.hpp"
 #include "platform/ui/Button.hpp"

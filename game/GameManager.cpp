@@ -3,12 +3,12 @@
 #include "game/Analytics.hpp"
 #include "kelvane/extensions/TransformExtensions.hpp"
 #include "kelvane/scene/InputPanel.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/Instantiate.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/StoredSettings.hpp"
 #include "platform/ui/EventTrigger.hpp"
 

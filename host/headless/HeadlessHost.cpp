@@ -1,6 +1,6 @@
 #include "host/headless/HeadlessHost.hpp"
 
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "kelvane/persistence/ISaver.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/storage/DurableFile.hpp"
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "platform/loop/Runtime.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/loop/TimeState.hpp"
@@ -21,6 +22,8 @@ Runtime::Runtime()
     }
     current = this;
     TimeState::Get().Reset();
+    // A new runtime starts like a new game: the host chooses the pace until the game asks for one.
+    Application::SetTargetFrameRate(-1);
     scene_ = std::make_unique<Scene>("Scene", true);
 }
 

@@ -2,8 +2,8 @@
 // report "written" once the call has returned, then wait to be killed.
 #include "Acts.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
 #include <chrono>

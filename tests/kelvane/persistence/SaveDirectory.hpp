@@ -5,8 +5,8 @@
 
 #include "support/TempDir.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 
 #include <gtest/gtest.h>
 
