@@ -1,6 +1,7 @@
 #include "platform/storage/DurableFile.hpp"
 
 #include "platform/core/Errors.hpp"
+#include "platform/storage/FileOps.hpp"
 
 #include <atomic>
 #include <cerrno>
@@ -80,7 +81,7 @@ public:
     {
         if (!renamed_) {
             file_ = FileDescriptor();
-            ::unlink(path_.c_str());
+            FileOps::Current().unlink(path_.c_str());
         }
     }
     Temporary(const Temporary&) = delete;
@@ -97,7 +98,7 @@ public:
         if (!file_.Close()) {
             Fail("could not close", path_, errno);
         }
-        if (::rename(path_.c_str(), target.c_str()) != 0) {
+        if (FileOps::Current().rename(path_.c_str(), target.c_str()) != 0) {
             Fail("could not replace", target, errno);
         }
         renamed_ = true;
@@ -141,7 +142,7 @@ void Replace(const std::filesystem::path& path, std::string_view bytes)
 
 void Remove(const std::filesystem::path& path)
 {
-    if (::unlink(path.c_str()) != 0) {
+    if (FileOps::Current().unlink(path.c_str()) != 0) {
         Fail("could not delete", path, errno);
     }
     SyncDirectoryOf(path);

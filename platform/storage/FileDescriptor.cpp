@@ -1,5 +1,7 @@
 #include "platform/storage/FileDescriptor.hpp"
 
+#include "platform/storage/FileOps.hpp"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -29,7 +31,7 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
 FileDescriptor FileDescriptor::Open(const std::filesystem::path& path, int flags, mode_t mode)
 {
     for (;;) {
-        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+        const int fd = FileOps::Current().open(path.c_str(), flags | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EINTR) {
             return FileDescriptor(fd);
         }
@@ -39,7 +41,7 @@ FileDescriptor FileDescriptor::Open(const std::filesystem::path& path, int flags
 bool FileDescriptor::WriteAll(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t written = FileOps::Current().write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -55,7 +57,7 @@ bool FileDescriptor::ReadAll(std::string& content)
 {
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t count = ::read(fd_, buffer, sizeof buffer);
+        const ssize_t count = FileOps::Current().read(fd_, buffer, sizeof buffer);
         if (count > 0) {
             content.append(buffer, static_cast<std::size_t>(count));
         } else if (count == 0) {
@@ -69,7 +71,7 @@ bool FileDescriptor::ReadAll(std::string& content)
 bool FileDescriptor::ReadAt(char* data, std::size_t size, off_t offset)
 {
     while (size > 0) {
-        const ssize_t count = ::pread(fd_, data, size, offset);
+        const ssize_t count = FileOps::Current().pread(fd_, data, size, offset);
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
@@ -89,13 +91,13 @@ bool FileDescriptor::ReadAt(char* data, std::size_t size, off_t offset)
 
 bool FileDescriptor::Sync()
 {
-    return ::fsync(fd_) == 0;
+    return FileOps::Current().fsync(fd_) == 0;
 }
 
 bool FileDescriptor::Truncate(off_t size)
 {
     for (;;) {
-        if (::ftruncate(fd_, size) == 0) {
+        if (FileOps::Current().ftruncate(fd_, size) == 0) {
             return true;
         }
         if (errno != EINTR) {
@@ -108,7 +110,7 @@ bool FileDescriptor::Close()
 {
     const int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0;
+    return FileOps::Current().close(fd) == 0;
 }
 
 } // namespace Engine

@@ -1,11 +1,14 @@
 #include "platform/storage/DurableFile.hpp"
 
 #include "platform/core/Errors.hpp"
+#include "support/FaultyFileOps.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -107,4 +110,41 @@ TEST_F(DurableFileTest, OpenForAppendCreatesTheFileAndAppendsAfterWhatIsThere)
     ASSERT_TRUE(file.WriteAll("two\n"));
     EXPECT_EQ(ReadBytes(log), "one\ntwo\n");
     EXPECT_FALSE(DurableFile::OpenForAppend(dir / "missing" / "log.jsonl").IsOpen());
+}
+
+TEST_F(DurableFileTest, AReplacementThatFailsBeforeItsRenameKeepsTheOldFileAndNamesTheStep)
+{
+    struct Case {
+        int failAt;
+        const char* call;
+        std::string message;
+    };
+    const std::string temporary = target.string() + ".tmp-";
+    const Case cases[] = {
+        {1, "open", "could not create a temporary file beside " + target.string()},
+        {2, "write", "could not write " + temporary},
+        {3, "fsync", "could not flush " + temporary},
+        {4, "close", "could not close " + temporary},
+        {5, "rename", "could not replace " + target.string()},
+    };
+    WriteBytes(target, "old");
+    for (const Case& c : cases) {
+        for (const int error : {ENOSPC, EIO}) {
+            SCOPED_TRACE(std::string(c.call) + " fails with " + std::strerror(error));
+            std::string message;
+            {
+                FaultyFileOps faults(c.failAt, error);
+                try {
+                    DurableFile::Replace(target, "new");
+                } catch (const IoError& failure) {
+                    message = failure.what();
+                }
+                EXPECT_EQ(faults.FailedCall(), c.call);
+            }
+            EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+            EXPECT_NE(message.find(std::strerror(error)), std::string::npos) << message;
+            EXPECT_EQ(ReadBytes(target), "old");
+            EXPECT_EQ(Entries(), std::vector<std::string>{"data.json"});
+        }
+    }
 }
