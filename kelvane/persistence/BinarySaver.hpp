@@ -39,12 +39,17 @@ public:
             Engine::Log::Error(std::string("Serialization failed due to: ") + failure.what());
             throw;
         }
-        // The new record goes over the old content from its first byte; a longer old tail stays.
-        const std::string path = GetPath();
-        std::string content = Engine::DurableFile::ReadIfPresent(path);
-        content.resize(std::max(content.size(), bytes.size()));
-        std::copy(bytes.begin(), bytes.end(), content.begin());
-        Engine::DurableFile::Replace(path, content);
+        try {
+            // The new record goes over the old content from its first byte; a longer old tail stays.
+            const std::string path = GetPath();
+            std::string content = Engine::DurableFile::ReadIfPresent(path);
+            content.resize(std::max(content.size(), bytes.size()));
+            std::copy(bytes.begin(), bytes.end(), content.begin());
+            Engine::DurableFile::Replace(path, content);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error(std::string("File save failed due to: ") + failure.what());
+            throw;
+        }
     }
 
     std::shared_ptr<T> Load() override
@@ -56,7 +61,13 @@ public:
             Save(record);
             return record;
         }
-        const std::string bytes = Engine::DurableFile::Read(path);
+        std::string bytes;
+        try {
+            bytes = Engine::DurableFile::Read(path);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error("Couldn't read data from " + path + " due to: " + failure.what());
+            throw;
+        }
         try {
             auto loaded = std::make_shared<T>();
             ReadRecord(BinaryRecord::Decode(bytes, RecordTypeName<T>(), path), *loaded, path);

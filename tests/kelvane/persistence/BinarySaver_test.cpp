@@ -157,29 +157,3 @@ TEST_F(BinarySaverTest, FloatsKeepEveryBitIncludingNaN)
     EXPECT_EQ(std::memcmp(&loaded->aim, &progress->aim, sizeof progress->aim), 0);
     EXPECT_EQ(loaded->unlocked, progress->unlocked);
 }
-
-TEST_F(BinarySaverTest, OpeningFailuresArePassedOnWithoutALogLine)
-{
-    std::filesystem::create_directory(Path());
-    BinarySaver<Tally> saver;
-    const std::string message = "could not open " + Path() + ": Is a directory";
-    for (auto act : {+[](BinarySaver<Tally>& s) { s.Save(std::make_shared<Tally>()); },
-                     +[](BinarySaver<Tally>& s) { s.Load(); }}) {
-        try {
-            act(saver);
-            ADD_FAILURE() << "used a directory as the save file";
-        } catch (const Engine::IoError& failure) {
-            EXPECT_EQ(failure.what(), message);
-        }
-    }
-    EXPECT_TRUE(log.Lines().empty());
-}
-
-TEST_F(BinarySaverTest, AMissingFolderFailsAtCreationWithoutALogLine)
-{
-    EnterEditor(false);
-    BinarySaver<Tally> saver;
-    EXPECT_THROW(saver.Save(std::make_shared<Tally>()), Engine::IoError);
-    EXPECT_THROW(saver.Load(), Engine::IoError);
-    EXPECT_TRUE(log.Lines().empty());
-}

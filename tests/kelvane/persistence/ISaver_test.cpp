@@ -184,3 +184,40 @@ TYPED_TEST(SaverContract, BuildPathIsReadOnceWhenTheSaverIsBuilt)
     EXPECT_TRUE(std::filesystem::exists(this->SaveFilePath()));
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
 }
+
+TYPED_TEST(SaverContract, AFileThatCannotBeWrittenIsLoggedAndPassedOn)
+{
+    // Inside the editor without an "Assets" folder: the file cannot even be created.
+    this->EnterEditor(false);
+    TypeParam saver;
+    const std::string message = std::string("could not create a temporary file beside Assets/") +
+                                FileName<TypeParam>() + ": No such file or directory";
+    for (auto act :
+         {+[](TypeParam& s) { s.Save(std::make_shared<Progress>()); }, +[](TypeParam& s) { s.Load(); }}) {
+        this->log.Clear();
+        try {
+            act(saver);
+            ADD_FAILURE() << "saved without an Assets folder";
+        } catch (const Engine::IoError& failure) {
+            EXPECT_EQ(failure.what(), message);
+        }
+        EXPECT_EQ(this->log.Texts(Engine::LogLevel::Error),
+                  std::vector<std::string>{"File save failed due to: " + message});
+    }
+}
+
+TYPED_TEST(SaverContract, AFileThatCannotBeReadIsLoggedWithItsPath)
+{
+    std::filesystem::create_directory(this->SaveFilePath());
+    TypeParam saver;
+    const std::string message = "could not open " + this->SaveFilePath() + ": Is a directory";
+    try {
+        saver.Load();
+        FAIL() << "read a directory";
+    } catch (const Engine::IoError& failure) {
+        EXPECT_EQ(failure.what(), message);
+    }
+    EXPECT_EQ(
+        this->log.Texts(Engine::LogLevel::Error),
+        std::vector<std::string>{"Couldn't read data from " + this->SaveFilePath() + " due to: " + message});
+}

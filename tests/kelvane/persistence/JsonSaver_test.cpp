@@ -187,42 +187,6 @@ TEST_F(JsonSaverTest, WhatJsonCannotHoldFailsSerialisationAndLeavesTheFile)
     }
 }
 
-TEST_F(JsonSaverTest, AFileThatCannotBeWrittenIsLoggedAndPassedOn)
-{
-    EnterEditor(false);
-    JsonSaver<Tally> saver;
-    const std::string message =
-        "could not create a temporary file beside Assets/data.json: No such file or directory";
-    try {
-        saver.Save(std::make_shared<Tally>());
-        FAIL() << "saved without an Assets folder";
-    } catch (const Engine::IoError& failure) {
-        EXPECT_EQ(failure.what(), message);
-    }
-    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
-              std::vector<std::string>{"File save failed due to: " + message});
-
-    log.Clear();
-    EXPECT_THROW(saver.Load(), Engine::IoError);
-    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
-              std::vector<std::string>{"File save failed due to: " + message});
-}
-
-TEST_F(JsonSaverTest, AFileThatCannotBeReadIsLoggedWithItsPath)
-{
-    std::filesystem::create_directory(Path());
-    JsonSaver<Tally> saver;
-    const std::string message = "could not open " + Path() + ": Is a directory";
-    try {
-        saver.Load();
-        FAIL() << "read a directory";
-    } catch (const Engine::IoError& failure) {
-        EXPECT_EQ(failure.what(), message);
-    }
-    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
-              std::vector<std::string>{"Couldn't read data from " + Path() + " due to: " + message});
-}
-
 TEST_F(JsonSaverTest, DeeplyNestedTextIsRefusedWithoutOverflowingTheStack)
 {
     const int depth = 100'000;
