@@ -42,7 +42,8 @@ public:
         try {
             // The new record goes over the old content from its first byte; a longer old tail stays.
             const std::string path = GetPath();
-            std::string content = Engine::DurableFile::ReadIfPresent(path);
+            FileSaver<T>::CheckSize(path, bytes.size());
+            std::string content = Engine::DurableFile::ReadIfPresent(path, MaxSaveFileSize);
             content.resize(std::max(content.size(), bytes.size()));
             std::copy(bytes.begin(), bytes.end(), content.begin());
             Engine::DurableFile::Replace(path, content);
@@ -63,7 +64,7 @@ public:
         }
         std::string bytes;
         try {
-            bytes = Engine::DurableFile::Read(path);
+            bytes = Engine::DurableFile::Read(path, MaxSaveFileSize);
         } catch (const std::exception& failure) {
             Engine::Log::Error("Couldn't read data from " + path + " due to: " + failure.what());
             throw;

@@ -5,11 +5,16 @@
 
 #include "kelvane/persistence/ISaver.hpp"
 #include "platform/core/Application.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/storage/DurableFile.hpp"
 
+#include <cstddef>
 #include <string>
 
 namespace Kelvane {
+
+/// The largest save file a saver reads or writes (64 MiB); anything bigger is refused, never read in.
+inline constexpr std::size_t MaxSaveFileSize = 64 * 1024 * 1024;
 
 template <Record T> class FileSaver : public ISaver<T> {
 public:
@@ -28,6 +33,15 @@ public:
     }
 
 protected:
+    /// Refuses content that the next load would refuse, so the file keeps a record that loads.
+    static void CheckSize(const std::string& path, std::size_t size)
+    {
+        if (size > MaxSaveFileSize) {
+            throw Engine::IoError("could not write " + path + ": the record takes " + std::to_string(size) +
+                                  " bytes, more than the " + std::to_string(MaxSaveFileSize) + " allowed");
+        }
+    }
+
     /// Reads the persistent data directory once, now.
     explicit FileSaver(const std::string& fileName)
         : editorSavePath("Assets/" + fileName),

@@ -35,7 +35,9 @@ public:
             throw;
         }
         try {
-            Engine::DurableFile::Replace(GetPath(), text);
+            const std::string path = GetPath();
+            FileSaver<T>::CheckSize(path, text.size());
+            Engine::DurableFile::Replace(path, text);
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("File save failed due to: ") + failure.what());
             throw;
@@ -53,7 +55,7 @@ public:
         }
         std::string text;
         try {
-            text = Engine::DurableFile::Read(path);
+            text = Engine::DurableFile::Read(path, MaxSaveFileSize);
         } catch (const std::exception& failure) {
             Engine::Log::Error("Couldn't read data from " + path + " due to: " + failure.what());
             throw;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <fcntl.h>
@@ -20,16 +21,29 @@ namespace {
     throw IoError(what + " " + path.string() + ": " + std::strerror(error));
 }
 
+std::string TooBig(std::uintmax_t size, std::size_t limit)
+{
+    return "it holds " + std::to_string(size) + " bytes, more than the " + std::to_string(limit) + " allowed";
+}
+
 std::filesystem::path DirectoryOf(const std::filesystem::path& path)
 {
     auto directory = path.parent_path();
     return directory.empty() ? std::filesystem::path(".") : directory;
 }
 
-// An open descriptor, or a closed one when nothing is at path and the caller allows that.
-FileDescriptor OpenForReading(const std::filesystem::path& path, bool allowMissing)
+[[noreturn]] void Refuse(const std::string& what, const std::filesystem::path& path,
+                         const std::string& reason)
 {
-    FileDescriptor file = FileDescriptor::Open(path, O_RDONLY);
+    throw IoError(what + " " + path.string() + ": " + reason);
+}
+
+// An open descriptor, or a closed one when nothing is at path and the caller allows that. Only a
+// regular file is read: opening does not wait for a writer (a FIFO), and a device or a file bigger than
+// limit is refused before a byte of it is taken in.
+FileDescriptor OpenForReading(const std::filesystem::path& path, std::size_t limit, bool allowMissing)
+{
+    FileDescriptor file = FileDescriptor::Open(path, O_RDONLY | O_NONBLOCK);
     if (!file.IsOpen()) {
         if (allowMissing && errno == ENOENT) {
             return file;
@@ -43,13 +57,23 @@ FileDescriptor OpenForReading(const std::filesystem::path& path, bool allowMissi
     if (S_ISDIR(info.st_mode)) {
         Fail("could not open", path, EISDIR);
     }
+    if (!S_ISREG(info.st_mode)) {
+        Refuse("could not open", path, "not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
+        Refuse("could not read", path, TooBig(static_cast<std::uintmax_t>(info.st_size), limit));
+    }
     return file;
 }
 
-std::string ReadAll(FileDescriptor& file, const std::filesystem::path& path)
+std::string ReadAll(FileDescriptor& file, const std::filesystem::path& path, std::size_t limit)
 {
     std::string content;
-    if (!file.ReadAll(content)) {
+    if (!file.ReadAll(content, limit)) {
+        if (errno == EFBIG) {
+            Refuse("could not read", path,
+                   "it grew past the " + std::to_string(limit) + " bytes allowed while it was read");
+        }
         Fail("could not read", path, errno);
     }
     return content;
@@ -121,16 +145,16 @@ bool Exists(const std::filesystem::path& path)
     return errno != ENOENT && errno != ENOTDIR;
 }
 
-std::string Read(const std::filesystem::path& path)
+std::string Read(const std::filesystem::path& path, std::size_t limit)
 {
-    FileDescriptor file = OpenForReading(path, false);
-    return ReadAll(file, path);
+    FileDescriptor file = OpenForReading(path, limit, false);
+    return ReadAll(file, path, limit);
 }
 
-std::string ReadIfPresent(const std::filesystem::path& path)
+std::string ReadIfPresent(const std::filesystem::path& path, std::size_t limit)
 {
-    FileDescriptor file = OpenForReading(path, true);
-    return file.IsOpen() ? ReadAll(file, path) : std::string();
+    FileDescriptor file = OpenForReading(path, limit, true);
+    return file.IsOpen() ? ReadAll(file, path, limit) : std::string();
 }
 
 void Replace(const std::filesystem::path& path, std::string_view bytes)

@@ -8,6 +8,7 @@
 
 #include "platform/storage/FileDescriptor.hpp"
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -17,11 +18,12 @@ namespace Engine::DurableFile {
 /// True when something is at path, and also when that cannot be told, so that reading reports why.
 bool Exists(const std::filesystem::path& path);
 
-/// The whole content of the file at path; a directory or a missing file is a failure.
-std::string Read(const std::filesystem::path& path);
+/// The whole content of the regular file at path (a link is followed). A missing file, a directory, a
+/// FIFO or a device, and a file of more than limit bytes are failures; none of them blocks the caller.
+std::string Read(const std::filesystem::path& path, std::size_t limit);
 
-/// The whole content of the file at path, or nothing when there is no file there.
-std::string ReadIfPresent(const std::filesystem::path& path);
+/// As Read, but nothing when there is no file at path.
+std::string ReadIfPresent(const std::filesystem::path& path, std::size_t limit);
 
 /// Makes bytes the file's whole content, atomically and durably; the old file stays on any failure.
 void Replace(const std::filesystem::path& path, std::string_view bytes);

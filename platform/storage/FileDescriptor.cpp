@@ -2,6 +2,7 @@
 
 #include "platform/storage/FileOps.hpp"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -53,13 +54,20 @@ bool FileDescriptor::WriteAll(std::string_view bytes)
     return true;
 }
 
-bool FileDescriptor::ReadAll(std::string& content)
+bool FileDescriptor::ReadAll(std::string& content, std::size_t limit)
 {
+    const std::size_t start = content.size();
     char buffer[64 * 1024];
     for (;;) {
-        const ssize_t count = FileOps::Current().read(fd_, buffer, sizeof buffer);
+        // One byte past the limit is enough to tell a file that grew beyond it.
+        const std::size_t wanted = std::min(sizeof buffer, limit + 1 - (content.size() - start));
+        const ssize_t count = FileOps::Current().read(fd_, buffer, wanted);
         if (count > 0) {
             content.append(buffer, static_cast<std::size_t>(count));
+            if (content.size() - start > limit) {
+                errno = EFBIG;
+                return false;
+            }
         } else if (count == 0) {
             return true;
         } else if (errno != EINTR) {

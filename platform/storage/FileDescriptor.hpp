@@ -32,8 +32,9 @@ public:
 
     /// Writes every byte, in as many writes as it takes.
     bool WriteAll(std::string_view bytes);
-    /// Appends everything from the current position to the end of the file to content.
-    bool ReadAll(std::string& content);
+    /// Appends everything from the current position to the end of the file to content; a file that
+    /// holds more than limit bytes from there fails with EFBIG, content then holding limit + 1 of them.
+    bool ReadAll(std::string& content, std::size_t limit);
     /// Reads exactly size bytes at offset; a file that ends before them fails with ENODATA.
     bool ReadAt(char* data, std::size_t size, off_t offset);
     /// Flushes the file's content (or a directory's entries) to disk.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
+
 using namespace Kelvane;
 using PersistenceTest::Progress;
 using PersistenceTest::Settings;
@@ -156,4 +158,23 @@ TEST_F(BinarySaverTest, FloatsKeepEveryBitIncludingNaN)
     EXPECT_EQ(loaded->playTime, progress->playTime);
     EXPECT_EQ(std::memcmp(&loaded->aim, &progress->aim, sizeof progress->aim), 0);
     EXPECT_EQ(loaded->unlocked, progress->unlocked);
+}
+
+TEST_F(BinarySaverTest, ASaveOverAFifoIsRefusedWithoutBlocking)
+{
+    ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0);
+    BinarySaver<Tally> saver;
+    const std::string failure = WithoutBlockingOn(Path(), [&saver]() -> std::string {
+        try {
+            saver.Save(MakeTally(1, "a"));
+        } catch (const std::exception& failure) {
+            return failure.what();
+        }
+        return "saved";
+    });
+    const std::string message = "could not open " + Path() + ": not a regular file";
+    EXPECT_EQ(failure, message);
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
+              std::vector<std::string>{"File save failed due to: " + message});
+    EXPECT_FALSE(std::filesystem::is_regular_file(Path()));
 }

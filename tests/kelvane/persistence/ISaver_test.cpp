@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Kelvane;
 using PersistenceTest::Progress;
 using PersistenceTest::Tally;
@@ -220,4 +222,79 @@ TYPED_TEST(SaverContract, AFileThatCannotBeReadIsLoggedWithItsPath)
     EXPECT_EQ(
         this->log.Texts(Engine::LogLevel::Error),
         std::vector<std::string>{"Couldn't read data from " + this->SaveFilePath() + " due to: " + message});
+}
+
+TYPED_TEST(SaverContract, ASaveFileThatIsNoRegularFileIsRefusedWithoutBlocking)
+{
+    const std::string path = this->SaveFilePath();
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/null", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(path);
+        this->log.Clear();
+        TypeParam saver;
+        const std::string failure = this->WithoutBlockingOn(path, [&saver]() -> std::string {
+            try {
+                saver.Load();
+            } catch (const Engine::IoError& failure) {
+                return failure.what();
+            } catch (const std::exception& failure) {
+                return std::string("another failure: ") + failure.what();
+            }
+            return "loaded";
+        });
+        const std::string message = "could not open " + path + ": not a regular file";
+        EXPECT_EQ(failure, message);
+        EXPECT_EQ(this->log.Texts(Engine::LogLevel::Error),
+                  std::vector<std::string>{"Couldn't read data from " + path + " due to: " + message});
+        EXPECT_FALSE(std::filesystem::is_regular_file(path)) << "the special file was replaced";
+        std::filesystem::remove(path);
+    }
+}
+
+TYPED_TEST(SaverContract, ASaveFileLargerThanTheLimitIsRefusedUnread)
+{
+    const std::string path = this->SaveFilePath();
+    // Sparse: it takes no disk space, but a reader that trusted it would take it all into memory.
+    this->WriteBytes(path, "");
+    std::filesystem::resize_file(path, MaxSaveFileSize + 1);
+    TypeParam saver;
+    const std::string message = "could not read " + path + ": it holds " +
+                                std::to_string(MaxSaveFileSize + 1) + " bytes, more than the " +
+                                std::to_string(MaxSaveFileSize) + " allowed";
+    try {
+        saver.Load();
+        FAIL() << "loaded an oversized file";
+    } catch (const Engine::IoError& failure) {
+        EXPECT_EQ(failure.what(), message);
+    }
+    EXPECT_EQ(this->log.Texts(Engine::LogLevel::Error),
+              std::vector<std::string>{"Couldn't read data from " + path + " due to: " + message});
+    EXPECT_EQ(std::filesystem::file_size(path), MaxSaveFileSize + 1);
+}
+
+TYPED_TEST(SaverContract, ARecordLargerThanTheLimitIsNotSavedAndTheOldOneStays)
+{
+    TypeParam saver;
+    saver.Save(std::make_shared<Progress>(Sample()));
+    const std::string before = this->ReadBytes(this->SaveFilePath());
+    auto huge = std::make_shared<Progress>(Sample());
+    huge->name.assign(MaxSaveFileSize, 'x');
+    try {
+        saver.Save(huge);
+        FAIL() << "saved a record the next load would refuse";
+    } catch (const Engine::IoError& failure) {
+        const std::string prefix = "could not write " + this->SaveFilePath() + ": the record takes ";
+        EXPECT_EQ(std::string(failure.what()).rfind(prefix, 0), 0u) << failure.what();
+        EXPECT_EQ(this->log.Texts(Engine::LogLevel::Error),
+                  std::vector<std::string>{std::string("File save failed due to: ") + failure.what()});
+    }
+    EXPECT_EQ(this->ReadBytes(this->SaveFilePath()), before);
 }

@@ -74,9 +74,9 @@ TEST_F(DurableFileTest, AFailedRenameKeepsWhatWasThereAndRemovesTheTemporary)
 TEST_F(DurableFileTest, ReadingTellsAMissingFileFromAnEmptyOne)
 {
     EXPECT_FALSE(DurableFile::Exists(target));
-    EXPECT_EQ(DurableFile::ReadIfPresent(target), "");
+    EXPECT_EQ(DurableFile::ReadIfPresent(target, 16), "");
     try {
-        DurableFile::Read(target);
+        DurableFile::Read(target, 16);
         FAIL() << "read a missing file";
     } catch (const IoError& failure) {
         EXPECT_EQ(std::string(failure.what()),
@@ -84,7 +84,24 @@ TEST_F(DurableFileTest, ReadingTellsAMissingFileFromAnEmptyOne)
     }
     WriteBytes(target, "");
     EXPECT_TRUE(DurableFile::Exists(target));
-    EXPECT_EQ(DurableFile::Read(target), "");
+    EXPECT_EQ(DurableFile::Read(target, 16), "");
+}
+
+TEST_F(DurableFileTest, ReadingTakesAFileUpToTheLimitAndRefusesOneByteMore)
+{
+    WriteBytes(target, std::string(16, 'a'));
+    EXPECT_EQ(DurableFile::Read(target, 16), std::string(16, 'a'));
+    EXPECT_EQ(DurableFile::ReadIfPresent(target, 16), std::string(16, 'a'));
+    WriteBytes(target, std::string(17, 'a'));
+    for (auto read : {&DurableFile::Read, &DurableFile::ReadIfPresent}) {
+        try {
+            read(target, 16);
+            ADD_FAILURE() << "read past the limit";
+        } catch (const IoError& failure) {
+            EXPECT_EQ(std::string(failure.what()),
+                      "could not read " + target.string() + ": it holds 17 bytes, more than the 16 allowed");
+        }
+    }
 }
 
 TEST_F(DurableFileTest, RemoveDeletesAFileButNeverADirectory)
