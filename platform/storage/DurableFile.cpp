@@ -1,12 +1,19 @@
 #include "platform/storage/DurableFile.hpp"
 
 #include "platform/core/Errors.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/storage/FileOps.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,27 +86,118 @@ std::string ReadAll(FileDescriptor& file, const std::filesystem::path& path, std
     return content;
 }
 
+// The temporaries this process is writing now: a replacement on another thread must not take one of
+// them for the leftover of a killed process that had the same id.
+class InFlight {
+public:
+    static void Claim(const std::string& path)
+    {
+        std::lock_guard lock(Mutex());
+        Paths().push_back(path);
+    }
+    static void Release(const std::string& path)
+    {
+        std::lock_guard lock(Mutex());
+        auto& paths = Paths();
+        paths.erase(std::find(paths.begin(), paths.end(), path));
+    }
+    static bool Holds(const std::string& path)
+    {
+        std::lock_guard lock(Mutex());
+        const auto& paths = Paths();
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
+    }
+
+private:
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<std::string>& Paths()
+    {
+        static std::vector<std::string> paths;
+        return paths;
+    }
+};
+
+// The process that wrote a temporary of target, from its name "<file name>.tmp-<pid>-<counter>"; nothing
+// when the name is not one of target's temporaries.
+std::optional<pid_t> TemporaryOwner(std::string_view name, std::string_view prefix)
+{
+    if (name.substr(0, prefix.size()) != prefix) {
+        return std::nullopt;
+    }
+    name.remove_prefix(prefix.size());
+    const auto dash = name.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == name.size()) {
+        return std::nullopt;
+    }
+    const auto digits = [](std::string_view text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    pid_t pid = 0;
+    const auto pidText = name.substr(0, dash);
+    if (!digits(pidText) || !digits(name.substr(dash + 1)) ||
+        std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid).ec != std::errc() || pid <= 0) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+// Nobody writes a temporary whose process has ended, nor one of this process that no replacement holds.
+bool IsStale(const std::string& path, pid_t owner)
+{
+    if (owner == ::getpid()) {
+        return !InFlight::Holds(path);
+    }
+    return ::kill(owner, 0) != 0 && errno == ESRCH;
+}
+
+// Removes what killed replacements of target left behind: only target's own temporaries, only stale
+// ones. Never fails the replacement; a temporary that cannot be removed is one warning line.
+void RemoveStaleTemporaries(const std::filesystem::path& target)
+{
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code error;
+    std::filesystem::directory_iterator entry(DirectoryOf(target), error);
+    // A directory that cannot be listed is reported by the replacement itself.
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const auto owner = TemporaryOwner(name, prefix);
+        if (!owner) {
+            continue;
+        }
+        const std::string path = (target.parent_path() / name).string();
+        if (IsStale(path, *owner) && FileOps::Current().unlink(path.c_str()) != 0 && errno != ENOENT) {
+            Log::Warning("Could not remove the stale temporary file " + path + ": " + std::strerror(errno));
+        }
+    }
+}
+
 // The sibling file a replacement is written to, removed unless it was renamed into place.
 class Temporary {
 public:
     explicit Temporary(const std::filesystem::path& target)
     {
-        // The process id keeps two processes apart, the counter two saves of one process; a name left
-        // by a killed process is skipped rather than reused, since nobody can tell whether it is still
-        // written.
+        // The process id keeps two processes apart, the counter two saves of one process. A name that is
+        // taken (a process of the same id in another namespace) is skipped, never reused.
         static std::atomic<unsigned> counter{0};
         const std::string stem = target.string() + ".tmp-" + std::to_string(::getpid()) + "-";
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = stem + std::to_string(counter++);
+            InFlight::Claim(path_);
             file_ = FileDescriptor::Open(path_, O_WRONLY | O_CREAT | O_EXCL, 0666);
             if (file_.IsOpen()) {
                 return;
             }
-            if (errno != EEXIST) {
-                break;
+            const int error = errno;
+            InFlight::Release(path_);
+            if (error != EEXIST) {
+                Fail("could not create a temporary file beside", target, error);
             }
         }
-        Fail("could not create a temporary file beside", target, errno);
+        Fail("could not create a temporary file beside", target, EEXIST);
     }
     ~Temporary()
     {
@@ -107,6 +205,7 @@ public:
             file_ = FileDescriptor();
             FileOps::Current().unlink(path_.c_str());
         }
+        InFlight::Release(path_);
     }
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
@@ -129,7 +228,7 @@ public:
     }
 
 private:
-    std::filesystem::path path_;
+    std::string path_;
     FileDescriptor file_;
     bool renamed_ = false;
 };
@@ -159,6 +258,7 @@ std::string ReadIfPresent(const std::filesystem::path& path, std::size_t limit)
 
 void Replace(const std::filesystem::path& path, std::string_view bytes)
 {
+    RemoveStaleTemporaries(path);
     Temporary temporary(path);
     temporary.RenameOver(path, bytes);
     SyncDirectoryOf(path);

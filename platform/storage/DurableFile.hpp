@@ -26,6 +26,8 @@ std::string Read(const std::filesystem::path& path, std::size_t limit);
 std::string ReadIfPresent(const std::filesystem::path& path, std::size_t limit);
 
 /// Makes bytes the file's whole content, atomically and durably; the old file stays on any failure.
+/// Temporaries that killed replacements of the same file left behind ("<name>.tmp-<pid>-<n>" of a
+/// process that has ended) are removed first; nothing else in the directory is touched.
 void Replace(const std::filesystem::path& path, std::string_view bytes);
 
 /// Unlinks the file at path and makes the removal durable; a directory is never removed.

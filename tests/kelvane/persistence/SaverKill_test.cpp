@@ -14,7 +14,8 @@ using namespace Kelvane;
 using PersistenceTest::Tally;
 
 // A child saves two records in turn and is killed with SIGKILL after a different delay each time:
-// whatever the moment, the file then holds one whole record or the other.
+// whatever the moment, the file then holds one whole record or the other, and the temporary file a
+// killed child may leave is gone once the next child has saved.
 class SaverKillTest : public SaveDirectoryTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SaverKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord)
@@ -48,12 +49,12 @@ TEST_P(SaverKillTest, AKillAtAnyMomentLeavesTheOldOrTheNewRecord)
             ASSERT_EQ(loaded->label, "b");
         }
         ASSERT_TRUE(log.Lines().empty());
+        int temporaries = 0;
         for (const auto& name : DataEntries()) {
-            if (name.find(".tmp-") != std::string::npos) {
-                ++leftTemporaries;
-                std::filesystem::remove(data / name);
-            }
+            temporaries += name.find(".tmp-") != std::string::npos ? 1 : 0;
         }
+        ASSERT_LE(temporaries, 1) << "temporaries of earlier kills are still there";
+        leftTemporaries += temporaries;
     }
     RecordProperty("killsMidWrite", leftTemporaries);
     RecordProperty("firstRecordSeen", firstSeen);

@@ -12,6 +12,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace Engine;
 
 namespace {
@@ -55,6 +58,46 @@ TEST_F(DurableFileTest, ReplaceSwapsTheWholeContentAndLeavesNoTemporary)
     DurableFile::Replace(target, "");
     EXPECT_EQ(ReadBytes(target), "");
     EXPECT_EQ(Entries(), std::vector<std::string>{"data.json"});
+}
+
+TEST_F(DurableFileTest, StaleTemporariesOfTheFileAreRemovedAtTheNextReplacement)
+{
+    // A process that has ended: what it left behind can no longer be written.
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string own = std::to_string(::getpid());
+    const std::string living = std::to_string(::getppid());
+    const std::vector<std::string> stale = {
+        "data.json.tmp-" + dead + "-3",
+        // A name of this process that no replacement of it is writing: left by an earlier holder of the id.
+        "data.json.tmp-" + own + "-999999",
+    };
+    const std::vector<std::string> kept = {
+        "data.json.tmp-" + living + "-1", // its process may still be writing it
+        "data.bin.tmp-" + dead + "-3",    // another file's
+        "data.json.tmp-" + dead + "-3.bak",
+        "data.json.tmp-" + dead,
+        "data.json.tmp--3",
+        "data.json.tmp-x-3",
+        "data.json.tmp-" + dead + "-",
+        "xdata.json.tmp-" + dead + "-3",
+    };
+    for (const auto& names : {stale, kept}) {
+        for (const auto& name : names) {
+            WriteBytes(dir / name, "half");
+        }
+    }
+    DurableFile::Replace(target, "whole");
+    std::vector<std::string> expected = kept;
+    expected.push_back("data.json");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+    EXPECT_EQ(ReadBytes(target), "whole");
 }
 
 TEST_F(DurableFileTest, AFailedRenameKeepsWhatWasThereAndRemovesTheTemporary)
