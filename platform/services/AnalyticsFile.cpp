@@ -55,9 +55,10 @@ bool AnalyticsFile::Open()
     if (file_.IsOpen()) {
         return true;
     }
-    file_ = DurableFile::OpenForAppend(path_);
-    if (!file_.IsOpen()) {
-        Log::Error(fmt::format("Analytics: couldn't open {}: {}", path_.string(), Reason()));
+    try {
+        file_ = DurableFile::OpenForAppend(path_);
+    } catch (const FileError& failure) {
+        Log::Error(fmt::format("Analytics: couldn't open {}: {}", path_.string(), failure.Reason()));
         return false;
     }
     Repair();

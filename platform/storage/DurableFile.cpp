@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/storage/FileError.hpp"
 #include "platform/storage/FileOps.hpp"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error)
 {
-    throw IoError(what + " " + path.string() + ": " + std::strerror(error));
+    throw FileError(what, path.string(), std::strerror(error));
 }
 
 std::string TooBig(std::uintmax_t size, std::size_t limit)
@@ -39,10 +40,9 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& path)
     return directory.empty() ? std::filesystem::path(".") : directory;
 }
 
-[[noreturn]] void Refuse(const std::string& what, const std::filesystem::path& path,
-                         const std::string& reason)
+[[noreturn]] void Refuse(const std::string& what, const std::filesystem::path& path, std::string reason)
 {
-    throw IoError(what + " " + path.string() + ": " + reason);
+    throw FileError(what, path.string(), std::move(reason));
 }
 
 // An open descriptor, or a closed one when nothing is at path and the caller allows that. Only a
@@ -286,16 +286,34 @@ void SyncDirectoryOf(const std::filesystem::path& path)
 
 FileDescriptor OpenForAppend(const std::filesystem::path& path)
 {
-    FileDescriptor file = FileDescriptor::Open(path, O_RDWR | O_APPEND);
+    // Never through a link: repairing the file would cut whatever the link points to.
+    constexpr int flags = O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK;
+    FileDescriptor file = FileDescriptor::Open(path, flags);
+    bool created = false;
     if (!file.IsOpen() && errno == ENOENT) {
-        file = FileDescriptor::Open(path, O_RDWR | O_APPEND | O_CREAT, 0644);
-        if (file.IsOpen()) {
-            // The new name is durable only once its directory is synced too; the file itself is usable
-            // either way, so a failure here is not one of the caller's.
-            try {
-                SyncDirectoryOf(path);
-            } catch (const IoError&) {
-            }
+        file = FileDescriptor::Open(path, flags | O_CREAT, 0644);
+        created = file.IsOpen();
+    }
+    if (!file.IsOpen()) {
+        struct stat info {};
+        if (errno == ELOOP && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            Refuse("could not open", path, "it is a symbolic link, which is not followed");
+        }
+        Fail("could not open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        Fail("could not open", path, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        Refuse("could not open", path, "not a regular file");
+    }
+    if (created) {
+        // The new name is durable only once its directory is synced too; the file itself is usable
+        // either way, so a failure here is not one of the caller's.
+        try {
+            SyncDirectoryOf(path);
+        } catch (const IoError&) {
         }
     }
     return file;

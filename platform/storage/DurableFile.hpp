@@ -2,11 +2,12 @@
 // Replace() swaps a file's whole content so that a kill at any moment leaves the old file or the new
 // one, never a mix: the bytes go to a sibling temporary file, which is flushed to disk and renamed over
 // the target, and the directory is flushed so the rename itself lasts. OpenForAppend() serves logs that
-// grow a line at a time. Failures are Engine::IoError whose message names the step, the path and the
-// system's reason ("could not open /x/data.json: Is a directory").
+// grow a line at a time. Failures are Engine::FileError (an Engine::IoError) whose message names the
+// step, the path and the reason ("could not open /x/data.json: Is a directory").
 #pragma once
 
 #include "platform/storage/FileDescriptor.hpp"
+#include "platform/storage/FileError.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -36,8 +37,8 @@ void Remove(const std::filesystem::path& path);
 /// Flushes the directory holding path to disk, so that a rename or unlink in it survives a crash.
 void SyncDirectoryOf(const std::filesystem::path& path);
 
-/// Opens path for reading and appending, creating it when missing (its new name made durable); a closed
-/// descriptor with errno set when it cannot.
+/// Opens the regular file at path for reading and appending, creating it when missing (its new name
+/// made durable). A link is not followed and a FIFO or a device is refused, without blocking.
 FileDescriptor OpenForAppend(const std::filesystem::path& path);
 
 } // namespace Engine::DurableFile

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Engine;
 
@@ -145,4 +146,43 @@ TEST_F(AnalyticsFileTest, AWriteThatFailsHalfWayIsCutBack)
     EXPECT_EQ(Read(path), Started1 + "\n");
     file.Send(AnalyticsReport::Started("2"));
     EXPECT_EQ(AnalyticsFile::ReadAll(path).size(), 2u);
+}
+
+TEST_F(AnalyticsFileTest, ALinkOrASpecialFileInPlaceOfTheFileIsNeitherFollowedNorCut)
+{
+    // The link's target has a torn last line: "repairing" it through the link would cut another file.
+    const auto elsewhere = directory / "elsewhere.jsonl";
+    const std::string content = Started1 + "\n" + R"({"event":"Ga)";
+    Write(elsewhere, content);
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& path, const std::filesystem::path& elsewhere);
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a link to another file",
+         [](const std::filesystem::path& p, const std::filesystem::path& e) {
+             std::filesystem::create_symlink(e, p);
+         },
+         "it is a symbolic link, which is not followed"},
+        {"a FIFO",
+         [](const std::filesystem::path& p, const std::filesystem::path&) {
+             ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+         },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(path, elsewhere);
+        log.Clear();
+        {
+            AnalyticsFile file(path);
+            file.Send(AnalyticsReport::Started("2"));
+        }
+        const std::string expected = "Analytics: couldn't open " + path.string() + ": " + c.reason;
+        EXPECT_EQ(log.Texts(), (std::vector<std::string>{expected, expected}));
+        EXPECT_EQ(Read(elsewhere), content);
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        std::filesystem::remove(path);
+    }
 }

@@ -169,7 +169,12 @@ TEST_F(DurableFileTest, OpenForAppendCreatesTheFileAndAppendsAfterWhatIsThere)
     ASSERT_TRUE(file.IsOpen());
     ASSERT_TRUE(file.WriteAll("two\n"));
     EXPECT_EQ(ReadBytes(log), "one\ntwo\n");
-    EXPECT_FALSE(DurableFile::OpenForAppend(dir / "missing" / "log.jsonl").IsOpen());
+    try {
+        DurableFile::OpenForAppend(dir / "missing" / "log.jsonl");
+        FAIL() << "opened a file in a missing directory";
+    } catch (const FileError& failure) {
+        EXPECT_EQ(failure.Reason(), "No such file or directory");
+    }
 }
 
 TEST_F(DurableFileTest, AReplacementThatFailsBeforeItsRenameKeepsTheOldFileAndNamesTheStep)
