@@ -86,6 +86,33 @@ std::string ReadAll(FileDescriptor& file, const std::filesystem::path& path, std
     return content;
 }
 
+// Flushes the directory holding path to disk, so that a rename, unlink or creation in it survives a
+// crash.
+void SyncDirectoryOf(const std::filesystem::path& path)
+{
+    const auto directory = DirectoryOf(path);
+    FileDescriptor handle = FileDescriptor::Open(directory, O_RDONLY | O_DIRECTORY);
+    if (!handle.IsOpen()) {
+        Fail("could not open the directory", directory, errno);
+    }
+    if (!handle.Sync()) {
+        Fail("could not flush the directory", directory, errno);
+    }
+}
+
+// After a rename, unlink or creation that has happened: the caller's step is done and its result in
+// place, so a directory that cannot be flushed is a warning that it may not last a power cut, not a
+// failure of the step.
+void ConfirmDurable(const char* step, const std::filesystem::path& path)
+{
+    try {
+        SyncDirectoryOf(path);
+    } catch (const IoError& failure) {
+        Log::Warning(std::string("Could not confirm that the ") + step + " of " + path.string() +
+                     " is durable: " + failure.what());
+    }
+}
+
 // The temporaries this process is writing now: a replacement on another thread must not take one of
 // them for the leftover of a killed process that had the same id.
 class InFlight {
@@ -261,7 +288,7 @@ void Replace(const std::filesystem::path& path, std::string_view bytes)
     RemoveStaleTemporaries(path);
     Temporary temporary(path);
     temporary.RenameOver(path, bytes);
-    SyncDirectoryOf(path);
+    ConfirmDurable("replacement", path);
 }
 
 void Remove(const std::filesystem::path& path)
@@ -269,19 +296,7 @@ void Remove(const std::filesystem::path& path)
     if (FileOps::Current().unlink(path.c_str()) != 0) {
         Fail("could not delete", path, errno);
     }
-    SyncDirectoryOf(path);
-}
-
-void SyncDirectoryOf(const std::filesystem::path& path)
-{
-    const auto directory = DirectoryOf(path);
-    FileDescriptor handle = FileDescriptor::Open(directory, O_RDONLY | O_DIRECTORY);
-    if (!handle.IsOpen()) {
-        Fail("could not open the directory", directory, errno);
-    }
-    if (!handle.Sync()) {
-        Fail("could not flush the directory", directory, errno);
-    }
+    ConfirmDurable("removal", path);
 }
 
 FileDescriptor OpenForAppend(const std::filesystem::path& path)
@@ -295,11 +310,12 @@ FileDescriptor OpenForAppend(const std::filesystem::path& path)
         created = file.IsOpen();
     }
     if (!file.IsOpen()) {
+        const int error = errno;
         struct stat info {};
-        if (errno == ELOOP && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (error == ELOOP && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
             Refuse("could not open", path, "it is a symbolic link, which is not followed");
         }
-        Fail("could not open", path, errno);
+        Fail("could not open", path, error);
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) {
@@ -309,12 +325,7 @@ FileDescriptor OpenForAppend(const std::filesystem::path& path)
         Refuse("could not open", path, "not a regular file");
     }
     if (created) {
-        // The new name is durable only once its directory is synced too; the file itself is usable
-        // either way, so a failure here is not one of the caller's.
-        try {
-            SyncDirectoryOf(path);
-        } catch (const IoError&) {
-        }
+        ConfirmDurable("creation", path);
     }
     return file;
 }

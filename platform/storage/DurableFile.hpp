@@ -34,9 +34,6 @@ void Replace(const std::filesystem::path& path, std::string_view bytes);
 /// Unlinks the file at path and makes the removal durable; a directory is never removed.
 void Remove(const std::filesystem::path& path);
 
-/// Flushes the directory holding path to disk, so that a rename or unlink in it survives a crash.
-void SyncDirectoryOf(const std::filesystem::path& path);
-
 /// Opens the regular file at path for reading and appending, creating it when missing (its new name
 /// made durable). A link is not followed and a FIFO or a device is refused, without blocking.
 FileDescriptor OpenForAppend(const std::filesystem::path& path);

@@ -1,10 +1,13 @@
 // The contract both savers share, run against each of them.
 #include "kelvane/persistence/BinarySaver.hpp"
 #include "kelvane/persistence/JsonSaver.hpp"
+#include "support/FaultyFileOps.hpp"
 #include "tests/kelvane/persistence/SaveDirectory.hpp"
 #include "tests/kelvane/persistence/TestRecords.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 
@@ -297,4 +300,33 @@ TYPED_TEST(SaverContract, ARecordLargerThanTheLimitIsNotSavedAndTheOldOneStays)
                   std::vector<std::string>{std::string("File save failed due to: ") + failure.what()});
     }
     EXPECT_EQ(this->ReadBytes(this->SaveFilePath()), before);
+}
+
+TYPED_TEST(SaverContract, ASaveWhoseRenameCannotBeConfirmedDurableIsReportedAsSaved)
+{
+    TypeParam saver;
+    saver.Save(std::make_shared<Progress>(Sample()));
+    Progress changed = Sample();
+    changed.coins = 7;
+    {
+        // The directory flush is the last call a save makes.
+        int calls = 0;
+        {
+            FaultyFileOps count(0, 0);
+            saver.Save(std::make_shared<Progress>(changed));
+            calls = count.Calls();
+        }
+        FaultyFileOps faults(calls, EIO);
+        this->log.Clear();
+        EXPECT_NO_THROW(saver.Save(std::make_shared<Progress>(changed)));
+        EXPECT_EQ(faults.FailedCall(), "fsync");
+    }
+    EXPECT_TRUE(this->log.Texts(Engine::LogLevel::Error).empty());
+    const auto warnings = this->log.Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind(
+                  "Could not confirm that the replacement of " + this->SaveFilePath() + " is durable", 0),
+              0u)
+        << warnings[0];
+    ExpectSameFields(*saver.Load(), changed);
 }

@@ -1,6 +1,7 @@
 #include "platform/storage/DurableFile.hpp"
 
 #include "platform/core/Errors.hpp"
+#include "platform/core/Log.hpp"
 #include "support/FaultyFileOps.hpp"
 #include "support/TempDir.hpp"
 
@@ -211,5 +212,57 @@ TEST_F(DurableFileTest, AReplacementThatFailsBeforeItsRenameKeepsTheOldFileAndNa
             EXPECT_EQ(ReadBytes(target), "old");
             EXPECT_EQ(Entries(), std::vector<std::string>{"data.json"});
         }
+    }
+}
+
+TEST_F(DurableFileTest, ADoneStepWhoseDirectoryCannotBeFlushedSucceedsWithAWarning)
+{
+    // The rename, the unlink or the creation has happened; only its lasting through a power cut is in
+    // doubt. Calls: Replace opens, writes, flushes, closes and renames the temporary, then opens and
+    // flushes the directory; Remove unlinks, then does the same; a creating OpenForAppend tries, creates,
+    // then the same.
+    struct Case {
+        const char* name;
+        int failAt;
+        void (*act)(const std::filesystem::path& file);
+        const char* done;
+        bool fileAfter;
+    };
+    const Case cases[] = {
+        {"replace, the directory does not open", 6,
+         [](const std::filesystem::path& f) { DurableFile::Replace(f, "new"); }, "replacement", true},
+        {"replace, the directory does not flush", 7,
+         [](const std::filesystem::path& f) { DurableFile::Replace(f, "new"); }, "replacement", true},
+        {"remove", 3, [](const std::filesystem::path& f) { DurableFile::Remove(f); }, "removal", false},
+        {"create for appending", 4,
+         [](const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             DurableFile::OpenForAppend(f);
+         },
+         "creation", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(target, "old");
+        LogCapture log;
+        {
+            FaultyFileOps faults(c.failAt, EIO);
+            EXPECT_NO_THROW(c.act(target));
+            EXPECT_TRUE(faults.FailedCall() == "open" || faults.FailedCall() == "fsync")
+                << faults.FailedCall();
+        }
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+        const std::string& line = log.Lines()[0].text;
+        const std::string prefix = std::string("Could not confirm that the ") + c.done + " of " +
+                                   target.string() + " is durable: could not ";
+        EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
+        EXPECT_NE(line.find(dir.Path().string() + ": Input/output error"), std::string::npos) << line;
+        EXPECT_EQ(std::filesystem::exists(target), c.fileAfter);
+        if (c.done == std::string("replacement")) {
+            EXPECT_EQ(ReadBytes(target), "new");
+        }
+        EXPECT_EQ(Entries(),
+                  c.fileAfter ? std::vector<std::string>{"data.json"} : std::vector<std::string>{});
     }
 }
