@@ -74,6 +74,11 @@ private:
     // The reader's own failure becomes the engine's, with the file's name in front of its message.
     static nlohmann::json Parse(const std::string& text, const std::string& path)
     {
+        // The reader stops at a NUL as at the end of the text, so whatever follows one would pass unread.
+        if (const auto nul = text.find('\0'); nul != std::string::npos) {
+            throw Engine::FormatError(path + ": a NUL byte at offset " + std::to_string(nul) +
+                                      " is not JSON text");
+        }
         try {
             return nlohmann::json::parse(text);
         } catch (const nlohmann::json::exception& failure) {

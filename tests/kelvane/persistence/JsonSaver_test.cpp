@@ -93,6 +93,37 @@ TEST_F(JsonSaverTest, TextThatIsNotJsonFailsWithTheReadersMessage)
     EXPECT_EQ(message.rfind(Path() + ": [json.exception.parse_error.101]", 0), 0u) << message;
 }
 
+TEST_F(JsonSaverTest, ANulByteAnywhereInTheTextFailsTheLoad)
+{
+    // The reader takes a NUL for the end of the text: what follows it would pass unseen.
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    const std::string record = R"({"count":5,"label":"a"})";
+    const Case cases[] = {
+        {record, "garbage"},
+        {record, ""},
+        {"", record},
+        {R"({"count":5,"label":"a)", R"("})"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Path(), c.before + std::string(1, '\0') + c.after);
+        log.Clear();
+        JsonSaver<Tally> saver;
+        EXPECT_EQ(LoadFailure(saver),
+                  Path() + ": a NUL byte at offset " + std::to_string(c.before.size()) + " is not JSON text");
+    }
+    // A NUL inside a saved text is written escaped, so a saved record always loads back.
+    log.Clear();
+    JsonSaver<Tally> saver;
+    auto tally = std::make_shared<Tally>();
+    tally->label = std::string("a\0b", 3);
+    saver.Save(tally);
+    EXPECT_EQ(saver.Load()->label, tally->label);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(JsonSaverTest, MisshapenFieldsFailNamingTheFileAndTheField)
 {
     struct Case {
