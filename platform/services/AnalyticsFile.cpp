@@ -61,40 +61,64 @@ bool AnalyticsFile::Open()
         Log::Error(fmt::format("Analytics: couldn't open {}: {}", path_.string(), failure.Reason()));
         return false;
     }
-    Repair();
+    if (!Repair()) {
+        // Appending after a last line that is not whole would join the next report to it: the next
+        // report tries again from the start.
+        file_ = FileDescriptor();
+        return false;
+    }
     return true;
 }
 
-void AnalyticsFile::Repair()
+bool AnalyticsFile::Repair()
 {
+    const auto fail = [this](const char* step) {
+        Log::Error(fmt::format("Analytics: couldn't {} {}: {}", step, path_.string(), Reason()));
+        return false;
+    };
     struct stat info {};
-    if (::fstat(file_.Get(), &info) != 0 || info.st_size == 0) {
-        return;
+    if (::fstat(file_.Get(), &info) != 0) {
+        return fail("read");
+    }
+    if (info.st_size == 0) {
+        return true;
     }
     char last = 0;
-    if (!file_.ReadAt(&last, 1, info.st_size - 1) || last == '\n') {
-        return;
+    if (!file_.ReadAt(&last, 1, info.st_size - 1)) {
+        return fail("read");
+    }
+    if (last == '\n') {
+        return true;
     }
     const off_t start = StartOfLastLine(file_, info.st_size);
     if (start < 0) {
-        return;
+        return fail("read");
     }
     const off_t length = info.st_size - start;
     if (length <= LongestReport) {
         std::string tail(static_cast<std::size_t>(length), '\0');
-        if (file_.ReadAt(tail.data(), tail.size(), start) && AnalyticsReport::FromJsonLine(tail)) {
-            if (file_.WriteAll("\n")) {
-                file_.Sync();
+        if (!file_.ReadAt(tail.data(), tail.size(), start)) {
+            return fail("read");
+        }
+        if (AnalyticsReport::FromJsonLine(tail)) {
+            if (!file_.WriteAll("\n")) {
+                return fail("write");
             }
-            return;
+            if (!file_.Sync()) {
+                // The newline is in place; only its lasting through a power cut is in doubt.
+                fail("sync");
+            }
+            return true;
         }
     }
-    if (!file_.Truncate(start) || !file_.Sync()) {
-        Log::Error(
-            fmt::format("Analytics: couldn't cut the torn last line of {}: {}", path_.string(), Reason()));
-        return;
+    if (!file_.Truncate(start)) {
+        return fail("cut the torn last line of");
     }
     Log::Warning(fmt::format("Analytics: skipped a torn last line ({} bytes) in {}", length, path_.string()));
+    if (!file_.Sync()) {
+        fail("sync");
+    }
+    return true;
 }
 
 void AnalyticsFile::Send(const AnalyticsReport& report)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -329,4 +330,93 @@ TYPED_TEST(SaverContract, ASaveWhoseRenameCannotBeConfirmedDurableIsReportedAsSa
               0u)
         << warnings[0];
     ExpectSameFields(*saver.Load(), changed);
+}
+
+// Every system call a save makes, failing in turn with a full disk and with an I/O error: the save
+// either fails with one error line, and the old record stays, or is in place (a directory that cannot
+// be flushed after the rename) with one warning line. Either line names the file and the cause, no
+// temporary file stays, and the next load reads what the outcome says is stored.
+TYPED_TEST(SaverContract, ASaveThatFailsAtAnyCallKeepsTheOldRecordAndSaysWhy)
+{
+    Progress old = Sample();
+    Progress changed = Sample();
+    changed.coins = 7;
+    changed.unlocked = {"a much longer list", "than the old record held", "so the file grows"};
+    const std::string path = this->SaveFilePath();
+    for (const int error : {ENOSPC, EIO}) {
+        int failures = 0;
+        for (int failAt = 1;; ++failAt) {
+            SCOPED_TRACE("call " + std::to_string(failAt) + " fails with " + std::strerror(error));
+            TypeParam saver;
+            saver.Save(std::make_shared<Progress>(old));
+            this->log.Clear();
+            bool saved = true;
+            std::string failedCall;
+            {
+                FaultyFileOps faults(failAt, error);
+                try {
+                    saver.Save(std::make_shared<Progress>(changed));
+                } catch (const Engine::IoError&) {
+                    saved = false;
+                }
+                failedCall = faults.FailedCall();
+            }
+            if (failedCall.empty()) {
+                EXPECT_TRUE(saved);
+                EXPECT_TRUE(this->log.Lines().empty());
+                break;
+            }
+            SCOPED_TRACE("the failed call: " + failedCall);
+            ++failures;
+            ASSERT_EQ(this->log.Lines().size(), 1u);
+            const auto& line = this->log.Lines()[0];
+            EXPECT_EQ(line.level, saved ? Engine::LogLevel::Warning : Engine::LogLevel::Error);
+            EXPECT_NE(line.text.find(saved ? path : "File save failed due to: could not"), std::string::npos)
+                << line.text;
+            EXPECT_NE(line.text.find(path), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find(std::strerror(error)), std::string::npos) << line.text;
+            EXPECT_EQ(this->DataEntries(), std::vector<std::string>{FileName<TypeParam>()});
+            this->log.Clear();
+            ExpectSameFields(*saver.Load(), saved ? changed : old);
+            EXPECT_TRUE(this->log.Lines().empty());
+        }
+        EXPECT_GE(failures, 7) << "open, write, flush, close, rename and the directory's open and flush";
+    }
+}
+
+// The same for a load: it fails with one error line naming the file and the cause, or reads the record;
+// the file is never touched.
+TYPED_TEST(SaverContract, ALoadThatFailsAtAnyCallLeavesTheFileAndSaysWhy)
+{
+    TypeParam saver;
+    saver.Save(std::make_shared<Progress>(Sample()));
+    const std::string path = this->SaveFilePath();
+    const std::string before = this->ReadBytes(path);
+    for (const int error : {ENOSPC, EIO}) {
+        for (int failAt = 1;; ++failAt) {
+            SCOPED_TRACE("call " + std::to_string(failAt) + " fails with " + std::strerror(error));
+            this->log.Clear();
+            std::shared_ptr<Progress> loaded;
+            std::string failedCall;
+            {
+                FaultyFileOps faults(failAt, error);
+                try {
+                    loaded = saver.Load();
+                } catch (const Engine::IoError&) {
+                }
+                failedCall = faults.FailedCall();
+            }
+            if (failedCall.empty()) {
+                ASSERT_NE(loaded, nullptr);
+                break;
+            }
+            ASSERT_EQ(loaded, nullptr) << "a load that read nothing returned a record";
+            const auto errors = this->log.Texts(Engine::LogLevel::Error);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_EQ(errors[0].rfind("Couldn't read data from " + path + " due to: ", 0), 0u) << errors[0];
+            EXPECT_NE(errors[0].find(std::strerror(error)), std::string::npos) << errors[0];
+            EXPECT_EQ(this->ReadBytes(path), before);
+        }
+    }
+    ExpectSameFields(*saver.Load(), Sample());
 }

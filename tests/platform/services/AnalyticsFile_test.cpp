@@ -1,12 +1,16 @@
 #include "platform/services/AnalyticsFile.hpp"
 
 #include "platform/core/Log.hpp"
+#include "support/FaultyFileOps.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -184,5 +188,62 @@ TEST_F(AnalyticsFileTest, ALinkOrASpecialFileInPlaceOfTheFileIsNeitherFollowedNo
         EXPECT_EQ(Read(elsewhere), content);
         EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
         std::filesystem::remove(path);
+    }
+}
+
+// Every system call of an append, and of opening a file whose last report lacks its newline, failing in
+// turn with a full disk and with an I/O error: one error line names the file and the cause, the reports
+// already there survive, and the file stays one whole report per line.
+TEST_F(AnalyticsFileTest, AFailureAtAnyCallKeepsTheReportsAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        bool sendWhileOpening;
+    };
+    const Case cases[] = {
+        {"an append", Started1 + "\n" + Won1 + "\n", false},
+        {"opening and repairing", Started1 + "\n" + Won1, true},
+    };
+    for (const Case& c : cases) {
+        for (const int error : {ENOSPC, EIO}) {
+            for (int failAt = 1;; ++failAt) {
+                SCOPED_TRACE(std::string(c.name) + ", call " + std::to_string(failAt) + " fails with " +
+                             std::strerror(error));
+                Write(path, c.before);
+                log.Clear();
+                std::string failedCall;
+                {
+                    std::optional<AnalyticsFile> file;
+                    if (!c.sendWhileOpening) {
+                        file.emplace(path);
+                    }
+                    FaultyFileOps faults(failAt, error);
+                    if (c.sendWhileOpening) {
+                        file.emplace(path);
+                    }
+                    file->Send(AnalyticsReport::Started("2"));
+                    failedCall = faults.FailedCall();
+                }
+                const auto reports = AnalyticsFile::ReadAll(path);
+                if (failedCall.empty()) {
+                    EXPECT_TRUE(log.Lines().empty());
+                    EXPECT_EQ(reports.size(), 3u);
+                    break;
+                }
+                SCOPED_TRACE("the failed call: " + failedCall);
+                const auto errors = log.Texts(LogLevel::Error);
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_EQ(log.Lines().size(), 1u) << "and nothing else: every line is a report";
+                EXPECT_EQ(errors[0].rfind("Analytics: couldn't ", 0), 0u) << errors[0];
+                EXPECT_NE(errors[0].find(path.string() + ": " + std::strerror(error)), std::string::npos)
+                    << errors[0];
+                ASSERT_GE(reports.size(), 2u);
+                EXPECT_EQ(reports[0], AnalyticsReport::Started("1"));
+                EXPECT_EQ(reports[1], AnalyticsReport::Finished(true, 0, "1"));
+                const std::string content = Read(path);
+                EXPECT_EQ(content.back(), '\n');
+            }
+        }
     }
 }
