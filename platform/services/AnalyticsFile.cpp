@@ -132,9 +132,10 @@ void AnalyticsFile::Send(const AnalyticsReport& report)
     const bool sized = ::fstat(file_.Get(), &info) == 0;
     if (!file_.WriteAll(line)) {
         const std::string reason = Reason();
-        // Cut a partial line back off, so the next report does not join it.
-        if (sized) {
-            file_.Truncate(info.st_size);
+        // Cut a partial line back off, so the next report does not join it; if that fails too, the next
+        // report reopens the file, whose repair cuts it.
+        if (!sized || !file_.Truncate(info.st_size)) {
+            file_ = FileDescriptor();
         }
         Log::Error(fmt::format("Analytics: couldn't write {}: {}", path_.string(), reason));
         return;

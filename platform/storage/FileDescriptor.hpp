@@ -31,17 +31,17 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
 
     /// Writes every byte, in as many writes as it takes.
-    bool WriteAll(std::string_view bytes);
+    [[nodiscard]] bool WriteAll(std::string_view bytes);
     /// Appends everything from the current position to the end of the file to content; a file that
     /// holds more than limit bytes from there fails with EFBIG, content then holding limit + 1 of them.
-    bool ReadAll(std::string& content, std::size_t limit);
+    [[nodiscard]] bool ReadAll(std::string& content, std::size_t limit);
     /// Reads exactly size bytes at offset; a file that ends before them fails with ENODATA.
-    bool ReadAt(char* data, std::size_t size, off_t offset);
+    [[nodiscard]] bool ReadAt(char* data, std::size_t size, off_t offset);
     /// Flushes the file's content (or a directory's entries) to disk.
-    bool Sync();
-    bool Truncate(off_t size);
+    [[nodiscard]] bool Sync();
+    [[nodiscard]] bool Truncate(off_t size);
     /// Closes now; the descriptor is closed afterwards whatever the result.
-    bool Close();
+    [[nodiscard]] bool Close();
 
 private:
     int fd_ = -1;

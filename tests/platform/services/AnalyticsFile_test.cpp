@@ -132,24 +132,37 @@ TEST_F(AnalyticsFileTest, AFileThatCannotBeOpenedIsReportedNotThrown)
 
 TEST_F(AnalyticsFileTest, AWriteThatFailsHalfWayIsCutBack)
 {
-    AnalyticsFile file(path);
-    file.Send(AnalyticsReport::Started("1"));
-    // A file size limit just past the first line makes the next write stop after 10 bytes.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = Started1.size() + 1 + 10;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    file.Send(AnalyticsReport::Finished(true, 0, "1"));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    // Without a cut back (it fails too), the next report first reopens the file, whose repair cuts.
+    for (const bool cutBackFails : {false, true}) {
+        SCOPED_TRACE(cutBackFails ? "the cut back fails" : "the cut back works");
+        std::filesystem::remove(path);
+        log.Clear();
+        AnalyticsFile file(path);
+        file.Send(AnalyticsReport::Started("1"));
+        // A file size limit just past the first line makes the next write stop after 10 bytes.
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = saved;
+        tight.rlim_cur = Started1.size() + 1 + 10;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+        {
+            // The write that stops, the write that fails, then the cut back.
+            FaultyFileOps faults(cutBackFails ? 3 : 0, EIO);
+            file.Send(AnalyticsReport::Finished(true, 0, "1"));
+            EXPECT_EQ(faults.FailedCall(), cutBackFails ? "ftruncate" : "");
+        }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{"Analytics: couldn't write " + path.string() + ": File too large"});
-    EXPECT_EQ(Read(path), Started1 + "\n");
-    file.Send(AnalyticsReport::Started("2"));
-    EXPECT_EQ(AnalyticsFile::ReadAll(path).size(), 2u);
+        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"Analytics: couldn't write " +
+                                                                       path.string() + ": File too large"});
+        EXPECT_EQ(Read(path).size(), Started1.size() + 1 + (cutBackFails ? 10 : 0));
+        file.Send(AnalyticsReport::Started("2"));
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), cutBackFails ? 1u : 0u);
+        EXPECT_EQ(AnalyticsFile::ReadAll(path).size(), 2u);
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), cutBackFails ? 1u : 0u) << "every line is a report";
+    }
 }
 
 TEST_F(AnalyticsFileTest, ALinkOrASpecialFileInPlaceOfTheFileIsNeitherFollowedNorCut)
