@@ -1,4 +1,6 @@
-#include "game/AutoplayBot.hpp"
+#include "game/AutoplaySession.hpp"
+#include "game/LevelProgress.hpp"
+#include "host/headless/HeadlessHost.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Time.hpp"
@@ -27,18 +29,18 @@ void BM_WholeLevelHeadless(benchmark::State& state)
     UseShippedAssets();
     double simulated = 0;
     for (auto _ : state) {
-        StoredSettings::SetInt("Level", static_cast<int>(state.range(0)));
+        LevelProgress(static_cast<int>(state.range(0))).Store();
         Runtime runtime;
+        HeadlessHost host;
         SceneManager::LoadSceneList();
         SceneManager::LoadSceneNow(0);
-        AutoplayBot bot;
-        for (int frame = 0; frame < 60 * 90; ++frame) {
-            bot.Think();
-            runtime.Frame(1.0f / 60.0f);
-            if (bot.Started() && bot.GetResult() != AutoplayBot::Result::Playing) {
-                break;
-            }
-        }
+        AutoplaySession session(AutoplaySession::Settings{});
+        int frames = 0;
+        session.Tick();
+        host.Run(runtime, [&] {
+            session.Tick();
+            return ++frames < 60 * 90 && session.LevelsEnded() == 0;
+        });
         simulated += Time::GameTime();
     }
     state.counters["simulated_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);

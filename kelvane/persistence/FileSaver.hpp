@@ -16,6 +16,7 @@ namespace Kelvane {
 /// The largest save file a saver reads or writes (64 MiB); anything bigger is refused, never read in.
 inline constexpr std::size_t MaxSaveFileSize = 64 * 1024 * 1024;
 
+/// The paths and file removal both savers share.
 template <Record T> class FileSaver : public ISaver<T> {
 public:
     const std::string& EditorSavePath() const override { return editorSavePath; }

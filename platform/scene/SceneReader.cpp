@@ -3,77 +3,73 @@
 #include "platform/core/Errors.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/ResourceTypes.hpp"
+#include "platform/scene/SceneFileFormat.hpp"
+#include "platform/scene/SceneFileParse.hpp"
 #include "platform/storage/Resources.hpp"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <initializer_list>
 #include <unordered_map>
 
 namespace Engine {
 namespace {
 
-// Ordered, so a written file keeps fields in declaration order and a read one reports in file order.
-using Json = nlohmann::ordered_json;
+using namespace SceneFormat;
 
-/// Where a problem is; empty parts are left out of the error line.
-struct Where {
-    Where() = default;
-    Where(std::string object, std::string component = {}, std::string field = {})
-        : object(std::move(object)), component(std::move(component)), field(std::move(field))
-    {
-    }
-    std::string object;
-    std::string component;
-    std::string field;
-};
+/// Objects inside objects a file may hold: trees are walked recursively everywhere (instantiation,
+/// writing, world placement), so a deeper one is refused here rather than overflowing the stack later.
+constexpr int MaxObjectDepth = 256;
 
-std::string Member(const std::string& path, std::string_view name)
+/// Characters of a value an error line shows before cutting it short.
+constexpr std::size_t ShownLength = 80;
+
+// Compact JSON of the value, stopping soon after `out` passes `limit`: a huge or deep value is never
+// written out whole only to be cut.
+void ShowInto(const Json& value, std::string& out, std::size_t limit)
 {
-    return path.empty() ? std::string(name) : path + "." + std::string(name);
-}
-
-std::string Element(const std::string& path, std::size_t index)
-{
-    return fmt::format("{}[{}]", path, index);
-}
-
-Where AtField(const Where& where, std::string field)
-{
-    return {where.object, where.component, std::move(field)};
-}
-
-std::string Located(std::string_view head, const Where& where, std::string_view problem)
-{
-    std::string line(head);
-    if (!where.object.empty()) {
-        line += fmt::format(": object '{}'", where.object);
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        const Json start(text.substr(0, limit + 1));
+        out += start.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
     }
-    if (!where.component.empty()) {
-        line += fmt::format(": component '{}'", where.component);
+    if (!value.is_structured()) {
+        out += value.dump();
+        return;
     }
-    if (!where.field.empty()) {
-        line += fmt::format(": field '{}'", where.field);
+    out += value.is_array() ? '[' : '{';
+    bool first = true;
+    for (const auto& [key, item] : value.items()) {
+        if (out.size() > limit) {
+            return;
+        }
+        out += first ? "" : ",";
+        if (value.is_object()) {
+            out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ":";
+        }
+        ShowInto(item, out, limit);
+        first = false;
     }
-    return line + ": " + std::string(problem);
+    out += value.is_array() ? ']' : '}';
 }
 
 /// A JSON value as it appears in an error line, cut short when long.
 std::string Shown(const Json& value)
 {
-    std::string text = value.dump();
-    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
-}
-
-std::string ShortTypeName(const std::type_info& type)
-{
-    return ComponentRegistry::UnqualifiedName(DemangledName(type.name()));
+    std::string text;
+    ShowInto(value, text, ShownLength);
+    if (text.size() <= ShownLength) {
+        return text;
+    }
+    std::size_t cut = ShownLength - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return text.substr(0, cut) + "...";
 }
 
 std::string Expected(const FieldType& type)
@@ -122,18 +118,6 @@ std::string Expected(const FieldType& type)
     return "a value";
 }
 
-/// The name a file gives the component's type: its registered name, or "Transform".
-std::string ComponentName(const Component& component)
-{
-    if (const ComponentType* type = ComponentRegistry::Find(component)) {
-        return type->name;
-    }
-    if (dynamic_cast<const Transform*>(&component)) {
-        return "Transform";
-    }
-    return ShortTypeName(typeid(component));
-}
-
 /// The index-th component of that name on the object (0 = the first).
 Component* FindComponent(const GameObject& object, std::string_view name, long long index)
 {
@@ -144,12 +128,6 @@ Component* FindComponent(const GameObject& object, std::string_view name, long l
         }
     }
     return nullptr;
-}
-
-std::string PathOf(const GameObject& object)
-{
-    const GameObject* parent = object.Parent();
-    return parent ? PathOf(*parent) + "/" + object.Name() : object.Name();
 }
 
 bool OnlyKeys(const Json& object, std::initializer_list<std::string_view> allowed, std::string* unknown)
@@ -203,14 +181,9 @@ public:
     std::vector<GameObject*> Read(std::string_view text, Scene& staging)
     {
         try {
-            document_ = Json::parse(text);
-        } catch (const Json::exception& error) {
-            std::string what = error.what();
-            if (const auto end = what.find("] ");
-                what.starts_with("[json.exception") && end != std::string::npos) {
-                what = what.substr(end + 2);
-            }
-            Fail({}, "not valid JSON: " + what);
+            document_ = ParseText(text);
+        } catch (const FormatError& error) {
+            Fail({}, error.what());
         }
         std::string unknown;
         if (!document_.is_object()) {
@@ -229,13 +202,19 @@ public:
         }
         std::vector<GameObject*> roots;
         for (std::size_t i = 0; i < objects->size(); ++i) {
-            roots.push_back(&ReadObject((*objects)[i], nullptr, "", i, staging));
+            roots.push_back(&ReadObject((*objects)[i], nullptr, "", i, 1, staging));
         }
         for (const PendingRef& pending : refs_) {
             ResolveRef(pending);
         }
         for (const PendingEvent& pending : events_) {
             ResolveEvent(pending);
+        }
+        // Last, so that a check sees every reference and listener in place.
+        for (const PendingCheck& pending : checks_) {
+            if (const std::optional<FieldProblem> problem = pending.type->validate(*pending.component)) {
+                Fail(AtField(pending.where, problem->field), problem->problem);
+            }
         }
         return roots;
     }
@@ -300,8 +279,8 @@ public:
                 Bad(where, value, Expected(type));
             }
             std::string name = value.get<std::string>();
-            if (!name.empty() && !Resources::Exists(name)) {
-                Fail(where, fmt::format("missing resource '{}'", name));
+            if (!name.empty()) {
+                CheckResource(name, where);
             }
             static_cast<ResourceName*>(member)->name = std::move(name);
             return;
@@ -359,6 +338,25 @@ private:
         GameObject* object;
         std::string path;
     };
+    struct PendingCheck {
+        const ComponentType* type;
+        Component* component;
+        Where where;
+    };
+
+    /// Refuses a resource name that gives no readable file, with the scene file's line only.
+    void CheckResource(const std::string& name, const Where& where) const
+    {
+        std::string why;
+        switch (CheckFile(name, &why)) {
+        case FileCheck::File:
+            return;
+        case FileCheck::Missing:
+            Fail(where, fmt::format("missing resource '{}'", name));
+        case FileCheck::Unusable:
+            Fail(where, fmt::format("resource '{}': {}", name, why));
+        }
+    }
 
     long long Integer(const Json& value, long long min, long long max, const FieldType& type,
                       const Where& where)
@@ -420,7 +418,7 @@ private:
     }
 
     GameObject& ReadObject(const Json& value, Transform* parent, const std::string& parentPath,
-                           std::size_t index, Scene& staging)
+                           std::size_t index, int depth, Scene& staging)
     {
         const std::string unnamed = (parentPath.empty() ? "" : parentPath + "/") + fmt::format("#{}", index);
         if (!value.is_object()) {
@@ -435,6 +433,10 @@ private:
         }
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         const Where here{path};
+        if (depth > MaxObjectDepth) {
+            Fail(here,
+                 fmt::format("objects nested deeper than {} (children of children...)", MaxObjectDepth));
+        }
         std::string unknown;
         if (!OnlyKeys(value, {"id", "name", "tag", "active", "transform", "components", "children"},
                       &unknown)) {
@@ -481,7 +483,7 @@ private:
                 Bad(AtField(here, "children"), *children, "a list of objects");
             }
             for (std::size_t i = 0; i < children->size(); ++i) {
-                ReadObject((*children)[i], &object.transform(), path, i, staging);
+                ReadObject((*children)[i], &object.transform(), path, i, depth + 1, staging);
             }
         }
         return object;
@@ -552,6 +554,9 @@ private:
             type->reflect(component, reader);
             reader.CheckNoneUnknown();
         }
+        if (type->validate != nullptr) {
+            checks_.push_back({type, &component, here});
+        }
     }
 
     /// The object behind {"ref": id} or {"template": name}, with a label for error lines.
@@ -577,12 +582,13 @@ private:
             Bad(where, link, Expected(type));
         }
         const std::string name = templateName->get<std::string>();
-        GameObject* root = templates_ ? templates_(name) : nullptr;
-        if (root == nullptr) {
-            Fail(where, fmt::format("missing template '{}'", name));
+        const SceneFile::TemplateLookup found = templates_ ? templates_(name) : SceneFile::TemplateLookup{};
+        if (found.root == nullptr) {
+            Fail(where, found.problem.empty() ? fmt::format("missing template '{}'", name)
+                                              : fmt::format("template '{}': {}", name, found.problem));
         }
         *label = fmt::format("template '{}'", name);
-        return *root;
+        return *found.root;
     }
 
     /// The "component" and "index" of a reference link on its object; nullptr when the link names none.
@@ -652,9 +658,7 @@ private:
             Bad(pending.where, *pending.link, Expected(*pending.type));
         }
         const std::string name = resource.get<std::string>();
-        if (!Resources::Exists(name)) {
-            Fail(pending.where, fmt::format("missing resource '{}'", name));
-        }
+        CheckResource(name, pending.where);
         Object* object = nullptr;
         try {
             object = &ResourceTypes::Load(*pending.type->refType, name);
@@ -718,6 +722,7 @@ private:
     std::unordered_map<long long, Known> ids_;
     std::vector<PendingRef> refs_;
     std::vector<PendingEvent> events_;
+    std::vector<PendingCheck> checks_;
 };
 
 void FieldsReader::Field(std::string_view name, void* member, const FieldType& type)
@@ -740,322 +745,6 @@ void FieldsReader::CheckNoneUnknown() const
     }
 }
 
-// A float as the shortest decimal that reads back to it, so files say 0.1 rather than 0.10000000149.
-double Number(float value)
-{
-    return std::strtod(fmt::format("{}", value).c_str(), nullptr);
-}
-
-Json Numbers(std::initializer_list<float> values)
-{
-    Json array = Json::array();
-    for (float value : values) {
-        array.push_back(Number(value));
-    }
-    return array;
-}
-
-// Euler degrees read back from a quaternion carry float noise; four decimals are kept.
-Json EulerDegrees(Quaternion rotation)
-{
-    const Vector3 euler = rotation.EulerAngles();
-    Json array = Json::array();
-    for (float angle : {euler.x, euler.y, euler.z}) {
-        double rounded = std::round(static_cast<double>(angle) * 1e4) / 1e4;
-        if (rounded >= 360.0 || rounded == 0.0) {
-            rounded = 0.0;
-        }
-        array.push_back(rounded);
-    }
-    return array;
-}
-
-bool IsScalar(const Json& value)
-{
-    return !value.is_structured();
-}
-
-// Compact enough to edit by hand: lists of numbers and short flat objects (references, listeners) stay on
-// one line; everything else is indented by two spaces a level.
-void Pretty(const Json& value, int depth, std::string& out)
-{
-    constexpr std::size_t InlineWidth = 80;
-    if (IsScalar(value) || value.empty()) {
-        out += value.dump();
-        return;
-    }
-    const bool flat = value.is_array() ? std::all_of(value.begin(), value.end(), IsScalar)
-                                       : std::all_of(value.begin(), value.end(), IsScalar) &&
-                                             value.dump().size() <= InlineWidth;
-    const std::string pad(static_cast<std::size_t>(depth + 1) * 2, ' ');
-    out += value.is_array() ? '[' : '{';
-    bool first = true;
-    for (const auto& [key, item] : value.items()) {
-        out += first ? "" : ",";
-        out += flat ? (first ? "" : " ") : "\n" + pad;
-        if (value.is_object()) {
-            out += Json(key).dump() + ": ";
-        }
-        Pretty(item, depth + 1, out);
-        first = false;
-    }
-    if (!flat) {
-        out += "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
-    }
-    out += value.is_array() ? ']' : '}';
-}
-
-class Writer;
-
-class FieldsWriter final : public FieldVisitor {
-public:
-    FieldsWriter(Writer& writer, Json& out, Where where)
-        : writer_(writer), out_(out), where_(std::move(where))
-    {
-    }
-    void Field(std::string_view name, void* member, const FieldType& type) override;
-
-private:
-    Writer& writer_;
-    Json& out_;
-    Where where_;
-};
-
-class Writer {
-public:
-    explicit Writer(const SceneFile::TemplateNamer& templates) : templates_(templates) {}
-
-    [[noreturn]] void Fail(const Where& where, std::string_view problem) const
-    {
-        throw FormatError(Located("Can't write scene data", where, problem));
-    }
-
-    std::string Write(std::span<GameObject* const> roots)
-    {
-        for (GameObject* root : roots) {
-            AssignIds(*root);
-        }
-        Json objects = Json::array();
-        for (GameObject* root : roots) {
-            objects.push_back(WriteObject(*root));
-        }
-        Json document;
-        document["objects"] = std::move(objects);
-        std::string text;
-        Pretty(document, 0, text);
-        return text + "\n";
-    }
-
-    Json WriteValue(void* member, const FieldType& type, const Where& where)
-    {
-        switch (type.kind) {
-        case FieldKind::Bool:
-            return *static_cast<const bool*>(member);
-        case FieldKind::Int:
-            return *static_cast<const int*>(member);
-        case FieldKind::Float:
-            return Number(*static_cast<const float*>(member));
-        case FieldKind::Double:
-            return *static_cast<const double*>(member);
-        case FieldKind::String:
-            return *static_cast<const std::string*>(member);
-        case FieldKind::Enum: {
-            const long long value = type.getEnum(member);
-            if (value >= 0 && static_cast<std::size_t>(value) < type.enumNames.size()) {
-                return std::string(type.enumNames[static_cast<std::size_t>(value)]);
-            }
-            return value;
-        }
-        case FieldKind::Vector2: {
-            const auto& v = *static_cast<const Vector2*>(member);
-            return Numbers({v.x, v.y});
-        }
-        case FieldKind::Vector3: {
-            const auto& v = *static_cast<const Vector3*>(member);
-            return Numbers({v.x, v.y, v.z});
-        }
-        case FieldKind::Vector4: {
-            const auto& v = *static_cast<const Vector4*>(member);
-            return Numbers({v.x, v.y, v.z, v.w});
-        }
-        case FieldKind::Quaternion:
-            return EulerDegrees(*static_cast<const Quaternion*>(member));
-        case FieldKind::Color: {
-            const auto& c = *static_cast<const Color*>(member);
-            return Numbers({c.r, c.g, c.b, c.a});
-        }
-        case FieldKind::Resource:
-            return static_cast<const ResourceName*>(member)->name;
-        case FieldKind::Ref: {
-            Object* target = type.getRef(member);
-            return target ? LinkTo(*target, where) : Json();
-        }
-        case FieldKind::List: {
-            Json list = Json::array();
-            for (std::size_t i = 0, n = type.size(member); i < n; ++i) {
-                list.push_back(
-                    WriteValue(type.at(member, i), *type.element, AtField(where, Element(where.field, i))));
-            }
-            return list;
-        }
-        case FieldKind::Record: {
-            Json fields = Json::object();
-            FieldsWriter writer(*this, fields, where);
-            type.reflect(member, writer);
-            return fields;
-        }
-        case FieldKind::Event:
-            return Listeners(*type.event(member), where);
-        }
-        return Json();
-    }
-
-private:
-    void AssignIds(const GameObject& object)
-    {
-        ids_.emplace(&object, static_cast<int>(ids_.size()) + 1);
-        for (int i = 0; i < object.transform().ChildCount(); ++i) {
-            AssignIds(object.transform().GetChild(i).gameObject());
-        }
-    }
-
-    Json WriteObject(const GameObject& object)
-    {
-        const Where here{PathOf(object)};
-        Json out;
-        out["id"] = ids_.at(&object);
-        out["name"] = object.Name();
-        if (object.Tag() != "Untagged") {
-            out["tag"] = object.Tag();
-        }
-        if (!object.ActiveSelf()) {
-            out["active"] = false;
-        }
-        const Transform& transform = object.transform();
-        Json placement = Json::object();
-        if (transform.LocalPosition() != Vector3::Zero()) {
-            const Vector3 p = transform.LocalPosition();
-            placement["position"] = Numbers({p.x, p.y, p.z});
-        }
-        if (const Json euler = EulerDegrees(transform.LocalRotation()); euler != Json({0.0, 0.0, 0.0})) {
-            placement["rotation"] = euler;
-        }
-        if (transform.LocalScale() != Vector3::One()) {
-            const Vector3 s = transform.LocalScale();
-            placement["scale"] = Numbers({s.x, s.y, s.z});
-        }
-        if (!placement.empty()) {
-            out["transform"] = std::move(placement);
-        }
-        Json components = Json::array();
-        for (const auto& component : object.Components()) {
-            if (dynamic_cast<const Transform*>(component.get())) {
-                continue;
-            }
-            const ComponentType* type = ComponentRegistry::Find(*component);
-            if (type == nullptr) {
-                Fail(here, fmt::format("component type '{}' is not registered (SPLITRAIL_COMPONENT)",
-                                       DemangledName(typeid(*component).name())));
-            }
-            Json entry;
-            entry["type"] = type->name;
-            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
-                behaviour && !behaviour->Enabled()) {
-                entry["enabled"] = false;
-            }
-            Json fields = Json::object();
-            FieldsWriter writer(*this, fields, {here.object, type->name});
-            type->reflect(*component, writer);
-            if (!fields.empty()) {
-                entry["fields"] = std::move(fields);
-            }
-            components.push_back(std::move(entry));
-        }
-        if (!components.empty()) {
-            out["components"] = std::move(components);
-        }
-        if (transform.ChildCount() > 0) {
-            Json children = Json::array();
-            for (int i = 0; i < transform.ChildCount(); ++i) {
-                children.push_back(WriteObject(transform.GetChild(i).gameObject()));
-            }
-            out["children"] = std::move(children);
-        }
-        return out;
-    }
-
-    /// {"ref": id} or {"template": name}, with "component" (and "index" past the first) for components.
-    Json LinkTo(Object& target, const Where& where, const char* key = "ref")
-    {
-        auto* component = dynamic_cast<Component*>(&target);
-        auto* gameObject = dynamic_cast<GameObject*>(&target);
-        Json link;
-        if (component == nullptr && gameObject == nullptr) {
-            std::optional<std::string> name = ResourceTypes::NameOf(target);
-            if (!name || std::string_view(key) != "ref") {
-                Fail(where, fmt::format("reference to a '{}' that was not loaded from a resource",
-                                        ShortTypeName(typeid(target))));
-            }
-            link["resource"] = *name;
-            return link;
-        }
-        const GameObject& object = component ? component->gameObject() : *gameObject;
-        if (const auto id = ids_.find(&object); id != ids_.end()) {
-            link[key] = id->second;
-        } else if (std::optional<std::string> name = templates_ ? templates_(object) : std::nullopt;
-                   name && std::string_view(key) == "ref") {
-            link["template"] = *name;
-        } else {
-            Fail(where, fmt::format("reference to '{}' outside the written objects", PathOf(object)));
-        }
-        if (component) {
-            const std::string name = ComponentName(*component);
-            if (!ComponentRegistry::Has(name) && name != "Transform") {
-                Fail(where, fmt::format("reference to a component of unregistered type '{}'", name));
-            }
-            link["component"] = name;
-            int index = 0;
-            for (const auto& other : object.Components()) {
-                if (other.get() == component) {
-                    break;
-                }
-                index += ComponentName(*other) == name ? 1 : 0;
-            }
-            if (index > 0) {
-                link["index"] = index;
-            }
-        }
-        return link;
-    }
-
-    Json Listeners(const SceneEventBase& event, const Where& where)
-    {
-        Json listeners = Json::array();
-        for (int i = 0; i < event.PersistentListenerCount(); ++i) {
-            const Ref<Object> target = event.GetPersistentTarget(i);
-            if (!target) {
-                continue;
-            }
-            Json listener =
-                LinkTo(*target, AtField(where, Element(where.field, static_cast<std::size_t>(i))), "target");
-            listener["method"] = event.GetPersistentMethodName(i);
-            listeners.push_back(std::move(listener));
-        }
-        return listeners;
-    }
-
-    const SceneFile::TemplateNamer& templates_;
-    std::unordered_map<const GameObject*, int> ids_;
-};
-
-void FieldsWriter::Field(std::string_view name, void* member, const FieldType& type)
-{
-    const std::string key(name);
-    if (!out_.contains(key)) {
-        out_[key] = writer_.WriteValue(member, type, AtField(where_, Member(where_.field, name)));
-    }
-}
-
 } // namespace
 
 std::vector<GameObject*> SceneFile::Read(std::string_view fileName, std::string_view text, Scene& into,
@@ -1074,19 +763,20 @@ std::vector<GameObject*> SceneFile::Load(std::string_view fileName, Scene& into,
 {
     const std::string head =
         fmt::format("{} file '{}'", kind == SceneFileKind::Scene ? "Scene" : "Template", fileName);
-    if (!Resources::Exists(fileName)) {
+    std::string why;
+    switch (CheckFile(fileName, &why)) {
+    case FileCheck::File:
+        break;
+    case FileCheck::Missing:
         throw FormatError(head + ": file not found in the assets");
+    case FileCheck::Unusable:
+        throw FormatError(head + ": " + why);
     }
     std::optional<std::string> text = Resources::LoadText(fileName);
     if (!text) {
         throw FormatError(head + ": file could not be read");
     }
     return Read(fileName, *text, into, kind, templates);
-}
-
-std::string SceneFile::Write(std::span<GameObject* const> roots, const TemplateNamer& templates)
-{
-    return Writer(templates).Write(roots);
 }
 
 } // namespace Engine
