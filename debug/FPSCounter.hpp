@@ -23,6 +23,8 @@ public:
     {
         v("fpsText", fpsText);
         v("levelNameText", levelNameText);
+        v.Transient("deltaTime", deltaTime);
+        v.Transient("shown", shown);
         v.Method("UpdateLevelText", &FPSCounter::UpdateLevelText);
     }
 

@@ -24,7 +24,15 @@ namespace Kelvane {
 
 class GUIDebugger : public MonoSingleton<GUIDebugger> {
 public:
-    template <class V> void Reflect(V&) {}
+    template <class V> void Reflect(V& v)
+    {
+        // Settings come from the settings asset and rows from code: nothing here is scene data.
+        v.Transient("guiDebugSettings", guiDebugSettings);
+        v.Transient("guiLayoutOptions", guiLayoutOptions);
+        v.Transient("isOpened", isOpened);
+        v.Transient("lastIndex", lastIndex);
+        v.Transient("debugValues", debugValues);
+    }
 
     void AddString(std::string label, StringGUI::GetUpdatedValue getValueAction, int& index);
     void AddBool(std::string label, BoolGUI::GetUpdatedValue getValueAction, int& index);

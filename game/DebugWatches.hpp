@@ -23,6 +23,7 @@ public:
         v("watcher", watcher);
         v("debugManager", debugManager);
         v("fpsCounter", fpsCounter);
+        v.Transient("rows", rows);
     }
 
 protected:

@@ -540,6 +540,7 @@ template <class Value> struct FieldSetter {
         }
     }
     template <class M> void Method(std::string_view, M) {}
+    template <class M> void Transient(std::string_view, M&) {}
 };
 
 template <class C, class Value> void SetField(C& component, std::string_view wanted, const Value& value)

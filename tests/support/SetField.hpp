@@ -24,6 +24,7 @@ template <class Value> struct Setter {
         }
     }
     template <class M> void Method(std::string_view, M) {}
+    template <class M> void Transient(std::string_view, M&) {}
 };
 
 } // namespace TestFields
