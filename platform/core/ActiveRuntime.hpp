@@ -17,6 +17,7 @@ class Behaviour;
 class Component;
 class Scene;
 
+/// The running frame loop, as the scene graph reaches it.
 class ActiveRuntime {
 public:
     ActiveRuntime(const ActiveRuntime&) = delete;
@@ -24,14 +25,17 @@ public:
 
     /// The running runtime; NullReferenceError when none exists.
     static ActiveRuntime& Current();
+    /// Whether a runtime is running now.
     static bool Exists();
 
+    /// The live scene that new objects join.
     virtual Scene& ActiveScene() = 0;
 
     /// Runs the routine's first step now (a failure there reaches the caller); later steps follow its waits.
     virtual void StartRoutine(Behaviour& owner, std::string name, Routine routine) = 0;
     /// Ends every running instance of that name on owner.
     virtual void StopRoutine(Behaviour& owner, std::string_view name) = 0;
+    /// Ends every running routine of owner.
     virtual void StopAllRoutines(Behaviour& owner) = 0;
 
     /// Runs f, containing any failure as one error line that names the component and the step.

@@ -4,9 +4,12 @@
 
 namespace Engine {
 
+/// The screen's size in pixels.
 class Screen {
 public:
+    /// Width in pixels.
     static int Width();
+    /// Height in pixels.
     static int Height();
     /// Set by the host; the headless default is 1080 x 1920 (a portrait phone).
     static void SetSize(int width, int height);

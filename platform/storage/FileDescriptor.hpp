@@ -14,12 +14,16 @@
 
 namespace Engine {
 
+/// Closes its descriptor when it goes; move-only.
 class FileDescriptor {
 public:
     FileDescriptor() = default;
+    /// Takes ownership of fd (negative: nothing owned).
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor();
+    /// Takes over the descriptor; other owns nothing after.
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    /// Closes what this owned, then takes over other's descriptor.
     FileDescriptor& operator=(FileDescriptor&& other) noexcept;
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -27,7 +31,9 @@ public:
     /// open(2) with O_CLOEXEC added; a closed descriptor (errno set) when it fails.
     static FileDescriptor Open(const std::filesystem::path& path, int flags, mode_t mode = 0);
 
+    /// The raw descriptor, still owned by this object.
     int Get() const { return fd_; }
+    /// Whether a descriptor is owned.
     bool IsOpen() const { return fd_ >= 0; }
 
     /// Writes every byte, in as many writes as it takes.
@@ -39,6 +45,7 @@ public:
     [[nodiscard]] bool ReadAt(char* data, std::size_t size, off_t offset);
     /// Flushes the file's content (or a directory's entries) to disk.
     [[nodiscard]] bool Sync();
+    /// Cuts or extends the file to size bytes.
     [[nodiscard]] bool Truncate(off_t size);
     /// Closes now; the descriptor is closed afterwards whatever the result.
     [[nodiscard]] bool Close();

@@ -9,8 +9,10 @@
 
 namespace Engine {
 
+/// One failed step of a file operation: what, on which path, and why.
 class FileError : public IoError {
 public:
+    /// The failure of step ("could not open") on path, for reason.
     FileError(const std::string& step, const std::string& path, std::string reason)
         : IoError(step + " " + path + ": " + reason), reason_(std::move(reason))
     {

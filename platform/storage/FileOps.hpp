@@ -11,7 +11,9 @@
 
 namespace Engine {
 
+/// One pointer per system call, with the system's signatures.
 struct FileOps {
+    /// open(2), and the other members the call of the same name.
     int (*open)(const char* path, int flags, mode_t mode);
     ssize_t (*read)(int fd, void* data, std::size_t size);
     ssize_t (*pread)(int fd, void* data, std::size_t size, off_t offset);
