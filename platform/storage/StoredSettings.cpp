@@ -1,7 +1,7 @@
 #include "platform/storage/StoredSettings.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/SettingsFile.hpp"
 
 #include <sqlite3.h>

@@ -3,8 +3,8 @@
 // processes), or use a store that this process may only read.
 #include "Acts.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
 #include <grp.h>

@@ -1,7 +1,7 @@
 #include "platform/storage/StoredSettings.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/SqliteFaultVfs.hpp"
 #include "support/TempDir.hpp"
