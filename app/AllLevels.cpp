@@ -4,6 +4,7 @@
 #include "app/PlayLevel.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelProgress.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 
 #include <cstdio>

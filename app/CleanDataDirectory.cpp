@@ -1,6 +1,6 @@
 #include "app/CleanDataDirectory.hpp"
 
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
 #include <fmt/format.h>

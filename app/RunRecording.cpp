@@ -2,6 +2,7 @@
 
 #include "game/LevelProgress.hpp"
 #include "game/Player.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/loop/Time.hpp"
 
 #include <fmt/format.h>

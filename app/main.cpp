@@ -4,14 +4,16 @@
 #include "app/PlayLevel.hpp"
 #include "app/Replay.hpp"
 #include "app/RunRecording.hpp"
+#include "debug/DebugLayer.hpp"
 #include "game/AutoplaySession.hpp"
 #include "game/LevelProgress.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "host/desktop/DisplayError.hpp"
 #include "host/headless/HeadlessHost.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/loop/Time.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 
 #include <CLI/CLI.hpp>
@@ -42,6 +44,7 @@ struct Options {
     std::optional<unsigned> seed;
     std::string record;
     std::string replay;
+    std::string debug;
 };
 
 /// Plays in a window (or offscreen, for a screenshot): the player's own game, or the bot's with
@@ -146,6 +149,12 @@ int Run(int argc, char** argv)
         ->excludes("--record")
         ->excludes("--level");
     const LevelTools tools(app);
+    CLI::Option* debug = app.add_option("--debug", options.debug,
+                                        "Show the developer tools (debug panel, frame-rate counter, value "
+                                        "watcher); --debug=panel also opens the panel")
+                             ->expected(0, 1)
+                             ->type_name("[=panel]")
+                             ->check(CLI::IsMember({"panel"}));
     CLI11_PARSE(app, argc, argv);
 
     if (!options.assets.empty()) {
@@ -164,6 +173,9 @@ int Run(int argc, char** argv)
     if (const std::optional<int> code = tools.Run(options.dataDir, options.frames)) {
         return *code;
     }
+    DebugLayer::SetMode(debug->count() == 0        ? DebugLayer::Mode::Hidden
+                        : options.debug == "panel" ? DebugLayer::Mode::PanelOpen
+                                                   : DebugLayer::Mode::Shown);
     if (options.levels == "all") {
         return PlayAllLevels(options.dataDir, options.frames);
     }

@@ -31,14 +31,6 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    enum class Kind { Down, Move, Up };
-    /// One host input: a press, a movement or a release of a pointer at a screen position.
-    struct Input {
-        Kind kind;
-        int pointerId;
-        Vector2 position;
-    };
-
     /// Host input, queued for the next input phase. A position that is not finite is refused (warning).
     void PointerDown(int pointerId, Vector2 position);
     void PointerMove(int pointerId, Vector2 position);
@@ -46,9 +38,23 @@ public:
 
     /// Routes everything queued, in order; the loop calls it in the input phase.
     void Process();
+    int QueuedCount() const { return static_cast<int>(queue_.size()); }
+
+    /// One host report, as queued and routed.
+    enum class Kind { Down, Move, Up };
+    struct Input {
+        Kind kind;
+        int pointerId;
+        Vector2 position;
+    };
+    /// What the last input phase routed, in order, kept until the next one: the immediate-mode GUI
+    /// takes its presses and releases from here.
+    const std::vector<Input>& LastRouted() const { return routing_; }
     /// Sees each host input just before it is routed, in order (recording a run); empty for none.
     void SetInputObserver(std::function<void(const Input&)> observer) { observer_ = std::move(observer); }
-    int QueuedCount() const { return static_cast<int>(queue_.size()); }
+    /// Lets something drawn over every canvas (the immediate-mode GUI's controls) claim presses at a
+    /// position: a claimed press, its movements and its release reach no canvas. Empty: none is claimed.
+    void SetPressClaim(std::function<bool(Vector2)> claims) { pressClaim_ = std::move(claims); }
 
     /// The topmost raycast target at a screen position, or nullptr.
     GameObject* Raycast(Vector2 position) const;
@@ -73,6 +79,7 @@ private:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
     void Enqueue(Kind kind, int pointerId, Vector2 position);
+    bool Claimed(const Input& input);
     Pointer& Track(int pointerId, Vector2 position);
     void Press(Pointer& pointer, Vector2 position);
     void Move(Pointer& pointer, Vector2 position);
@@ -85,6 +92,8 @@ private:
     std::vector<Input> queue_;
     std::vector<Input> routing_;
     std::vector<Pointer> pointers_;
+    std::function<bool(Vector2)> pressClaim_;
+    std::vector<int> claimedPointers_;
     std::function<void(const Input&)> observer_;
 };
 
