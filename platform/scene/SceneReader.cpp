@@ -563,9 +563,9 @@ private:
         }
         const SceneFile::TemplateLookup found = templates_ ? templates_(prefab) : SceneFile::TemplateLookup{};
         if (found.root == nullptr) {
-            Fail({pathWith(name), "", "instance"}, found.problem.empty()
-                                                       ? fmt::format("missing prefab '{}'", prefab)
-                                                       : fmt::format("prefab '{}': {}", prefab, found.problem));
+            Fail({pathWith(name), "", "instance"},
+                 found.problem.empty() ? fmt::format("missing prefab '{}'", prefab)
+                                       : fmt::format("prefab '{}': {}", prefab, found.problem));
         }
         const GameObject* original = found.root;
         if (depth + TreeDepth(*original) - 1 > MaxObjectDepth) {

@@ -125,7 +125,11 @@ TEST_F(SceneFileInstancesTest, ARefusedInstanceGivesOneLocatedLineAndLeavesTheSc
     WriteAsset("prefabs/Twins.json",
                R"({"objects": [{"name": "Twins", "children": [{"name": "Leg"}, {"name": "Leg"}]}]})");
     WriteAsset("prefabs/Broken.json", R"({"objects": [{"name": "Broken", "colour": 1}]})");
-    WriteAsset("prefabs/Self.json", R"({"objects": [{"name": "Self", "children": [{"instance": "prefabs/Self"}]}]})");
+    WriteAsset(
+        "prefabs/Curve.json",
+        R"({"objects": [{"name": "Curve", "components": [{"type": "Spline", "fields": {"nodes": [[0, 0, 0]]}}]}]})");
+    WriteAsset("prefabs/Self.json",
+               R"({"objects": [{"name": "Self", "children": [{"instance": "prefabs/Self"}]}]})");
     WriteAsset("prefabs/A.json", R"({"objects": [{"name": "A", "children": [{"instance": "prefabs/B"}]}]})");
     WriteAsset("prefabs/B.json", R"({"objects": [{"name": "B", "children": [{"instance": "prefabs/A"}]}]})");
     const auto level = [](const std::string& instance) {
@@ -168,6 +172,10 @@ TEST_F(SceneFileInstancesTest, ARefusedInstanceGivesOneLocatedLineAndLeavesTheSc
         {level(R"({"instance": "prefabs/Twins", "overrides": {"children": {"Leg": {"active": false}}}})"),
          scene0 + "object 'Level/Twins': field 'children': two objects at 'Leg' in prefab 'prefabs/Twins': "
                   "rename one to tell them apart"},
+        {level(R"({"instance": "prefabs/Curve", "overrides": {"Spline": {"nodes": []}}})"),
+         scene0 +
+             "object 'Level/Curve': component 'Spline': field 'nodes': a curve needs at least one node to "
+             "be sampled"},
         {level(R"({"instance": "prefabs/Broken"})"),
          "Template file 'prefabs/Broken.json': object 'Broken': unknown field 'colour'"},
         {level(R"({"instance": "prefabs/Self"})"),
