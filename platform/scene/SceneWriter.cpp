@@ -187,8 +187,7 @@ public:
             const Json preset = standard ? DefaultValue(standard, *field.type, at) : Json();
             Json value = WriteValue(field.member, *field.type, at, standard);
             // A record written against its default is empty when nothing in it differs.
-            const bool untouchedRecord =
-                standard && field.type->kind == FieldKind::Record && value.empty();
+            const bool untouchedRecord = standard && field.type->kind == FieldKind::Record && value.empty();
             if (standard == nullptr || (value != preset && !untouchedRecord)) {
                 fields[std::string(field.name)] = std::move(value);
             }
