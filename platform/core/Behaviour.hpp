@@ -1,6 +1,7 @@
 // Behaviour: a component with an enabled flag, the per-frame steps and resumable routines. The loop calls
-// a step only on behaviours that are enabled and whose object is active in the hierarchy; a step a class
-// does not override is noticed on its first call and never called again.
+// a step only on behaviours that are enabled and whose object is active in the hierarchy. A behaviour is
+// listed only for the steps its class overrides: known from the type where it is created by type
+// (AddComponent<T>, the component registry), else noticed on the first call of the inherited step.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -52,24 +54,53 @@ private:
     friend class RoutineScheduler;
     friend class PhysicsWorld;
     friend struct Lifecycle;
+    template <class T> friend void NoteInheritedSteps(T& behaviour);
 
     /// OnDisable (if OnEnable ran) and the end of every routine; used when switched off or deactivated.
     void Suspend();
 
+    /// The scene's lists a behaviour can be on: the queue for Start, then one per frame step.
+    enum StepList : std::uint8_t { StartList, FixedUpdateList, UpdateList, LateUpdateList, GuiList, ListCount };
     enum : std::uint8_t {
-        StartBit = 1,
-        UpdateBit = 2,
-        LateUpdateBit = 4,
-        FixedUpdateBit = 8,
-        GuiBit = 16,
+        StartBit = 1 << StartList,
+        FixedUpdateBit = 1 << FixedUpdateList,
+        UpdateBit = 1 << UpdateList,
+        LateUpdateBit = 1 << LateUpdateList,
+        GuiBit = 1 << GuiList,
+        AllStepBits = (1 << ListCount) - 1,
     };
+
+    /// The steps T takes from Behaviour unchanged. A step T declares, or one this class cannot name
+    /// through T (an override kept protected or private), is T's own.
+    template <class T> static constexpr std::uint8_t InheritedSteps()
+    {
+        using Step = void (Behaviour::*)();
+        std::uint8_t bits = 0;
+        bits |= requires { requires std::is_same_v<decltype(&T::Start), Step>; } ? StartBit : 0;
+        bits |= requires { requires std::is_same_v<decltype(&T::FixedUpdate), Step>; } ? FixedUpdateBit : 0;
+        bits |= requires { requires std::is_same_v<decltype(&T::Update), Step>; } ? UpdateBit : 0;
+        bits |= requires { requires std::is_same_v<decltype(&T::LateUpdate), Step>; } ? LateUpdateBit : 0;
+        bits |= requires { requires std::is_same_v<decltype(&T::OnGUI), Step>; } ? GuiBit : 0;
+        return bits;
+    }
 
     bool enabled_ = true;
     bool started_ = false;
     bool enabledCalled_ = false;
+    bool registered_ = false;
+    // Steps known not to be overridden: never listed, never called.
     std::uint8_t unused_ = 0;
-    int sceneIndex_ = -1;
+    // Index on each of the scene's lists, -1 when not on it.
+    int listSlots_[ListCount] = {-1, -1, -1, -1, -1};
     std::vector<RoutineState*> routines_;
 };
+
+/// Records on a behaviour just created as a T which steps T inherits, so the loop never lists it for them.
+template <class T> void NoteInheritedSteps(T& behaviour)
+{
+    static_assert(std::is_base_of_v<Behaviour, T>);
+    constexpr std::uint8_t inherited = Behaviour::InheritedSteps<T>();
+    static_cast<Behaviour&>(behaviour).unused_ |= inherited;
+}
 
 } // namespace Engine

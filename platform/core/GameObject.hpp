@@ -8,13 +8,16 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace Engine {
 
+class Behaviour;
 class Scene;
 class Transform;
+template <class T> void NoteInheritedSteps(T& behaviour);
 
 class GameObject final : public Object {
 public:
@@ -41,6 +44,9 @@ public:
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            NoteInheritedSteps(ref);
+        }
         Attach(std::move(component));
         return ref;
     }

@@ -119,7 +119,7 @@ void Scene::MoveHere(std::span<GameObject* const> roots, Transform* parent, bool
     for (GameObject* object : trees) {
         for (const auto& component : object->components_) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-                behaviour && behaviour->sceneIndex_ < 0) {
+                behaviour && !behaviour->registered_) {
                 RegisterBehaviour(*behaviour);
             }
         }
@@ -134,29 +134,54 @@ void Scene::MoveHere(std::span<GameObject* const> roots, Transform* parent, bool
 
 void Scene::RegisterBehaviour(Behaviour& behaviour)
 {
-    behaviour.sceneIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(&behaviour);
+    behaviour.registered_ = true;
+    for (int list = 0; list < Behaviour::ListCount; ++list) {
+        // One with no step at all never needs to start: nothing of it waits for that.
+        const bool wanted = list == Behaviour::StartList
+                                ? !behaviour.started_ && behaviour.unused_ != Behaviour::AllStepBits
+                                : !(behaviour.unused_ & (1 << list));
+        if (wanted) {
+            auto& entries = stepLists_[list];
+            behaviour.listSlots_[list] = static_cast<int>(entries.size());
+            entries.push_back(&behaviour);
+        }
+    }
+}
+
+void Scene::Delist(Behaviour& behaviour, Behaviour::StepList list)
+{
+    int& slot = behaviour.listSlots_[list];
+    if (slot >= 0) {
+        stepLists_[list][static_cast<std::size_t>(slot)] = nullptr;
+        slot = -1;
+        listHoles_[list] = true;
+    }
 }
 
 void Scene::UnregisterBehaviour(Behaviour& behaviour)
 {
-    if (behaviour.sceneIndex_ >= 0) {
-        behaviours_[static_cast<std::size_t>(behaviour.sceneIndex_)] = nullptr;
-        behaviour.sceneIndex_ = -1;
-        behavioursHaveHoles_ = true;
+    if (!behaviour.registered_) {
+        return;
+    }
+    behaviour.registered_ = false;
+    for (int list = 0; list < Behaviour::ListCount; ++list) {
+        Delist(behaviour, static_cast<Behaviour::StepList>(list));
     }
 }
 
 void Scene::CompactBehaviours()
 {
-    if (!behavioursHaveHoles_) {
-        return;
+    for (int list = 0; list < Behaviour::ListCount; ++list) {
+        if (!listHoles_[list]) {
+            continue;
+        }
+        auto& entries = stepLists_[list];
+        std::erase(entries, nullptr);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            entries[i]->listSlots_[list] = static_cast<int>(i);
+        }
+        listHoles_[list] = false;
     }
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        behaviours_[i]->sceneIndex_ = static_cast<int>(i);
-    }
-    behavioursHaveHoles_ = false;
 }
 
 void Scene::Arrive(Component& component)

@@ -4,6 +4,7 @@
 // from a storage scene into a live one, so an instance is complete before its first Awake.
 #pragma once
 
+#include "platform/core/Behaviour.hpp"
 #include "platform/core/GameObject.hpp"
 
 #include <memory>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace Engine {
-
-class Behaviour;
 
 class Scene {
 public:
@@ -60,8 +59,12 @@ private:
 
     void Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject& object);
+    /// Puts a behaviour of this live scene on the Start queue (until it starts) and on the list of each
+    /// step it overrides.
     void RegisterBehaviour(Behaviour& behaviour);
     void UnregisterBehaviour(Behaviour& behaviour);
+    /// Takes the behaviour off one list: it has started, or that step turned out to be inherited.
+    void Delist(Behaviour& behaviour, Behaviour::StepList list);
     /// The lifecycle of a component that has just arrived on an object of this scene.
     void Arrive(Component& component);
     /// Frees a tree now: OnDisable, OnDestroy, then the objects.
@@ -77,10 +80,11 @@ private:
     // Ownership in no particular order; GameObject::sceneSlot_ is the index here.
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
-    // Behaviours in creation order, walked by index each frame; freed entries are nulled, then compacted
-    // at the end of the frame so a walk never sees the list move.
-    std::vector<Behaviour*> behaviours_;
-    bool behavioursHaveHoles_ = false;
+    // Per Behaviour::StepList, the behaviours on it in registration order, walked by index each frame.
+    // Entries that leave are nulled, then compacted at the end of the frame so a walk never sees a list
+    // move; Behaviour::listSlots_ are the indexes here.
+    std::vector<Behaviour*> stepLists_[Behaviour::ListCount];
+    bool listHoles_[Behaviour::ListCount] = {};
 };
 
 template <class T> std::vector<T*> Scene::FindObjectsByType() const

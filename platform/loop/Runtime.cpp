@@ -98,17 +98,18 @@ void Runtime::ReportFailure(const Component* component, const char* step, const 
     }
 }
 
-template <class Step> void Runtime::ForEachBehaviour(std::uint8_t bit, const char* name, Step step)
+template <class Step> void Runtime::ForEachBehaviour(Behaviour::StepList list, const char* name, Step step)
 {
-    // Walk by index up to today's count: behaviours created during the walk wait for the next frame,
-    // and freed ones leave a hole rather than moving the list.
+    // Walk by index up to today's count: behaviours listed during the walk wait for the next frame, and
+    // ones that leave leave a hole rather than moving the list.
     Scene* walking = scene_.get();
-    auto& behaviours = walking->behaviours_;
-    const std::size_t count = behaviours.size();
+    auto& entries = walking->stepLists_[list];
+    const std::uint8_t bit = static_cast<std::uint8_t>(1 << list);
+    const std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours[i];
-        if (!behaviour || (behaviour->unused_ & bit) || !behaviour->started_ ||
-            !behaviour->IsActiveAndEnabled()) {
+        Behaviour* behaviour = entries[i];
+        if (!behaviour || !behaviour->started_ || !behaviour->enabled_ ||
+            !behaviour->gameObject().ActiveInHierarchy()) {
             continue;
         }
         Guard(*behaviour, name, [&] { step(*behaviour); });
@@ -116,19 +117,26 @@ template <class Step> void Runtime::ForEachBehaviour(std::uint8_t bit, const cha
         if (scene_.get() != walking) {
             return;
         }
+        // The inherited step of a type not known at its creation marks itself: off the list for good.
+        if (entries[i] == behaviour && (behaviour->unused_ & bit)) {
+            walking->Delist(*behaviour, list);
+        }
     }
 }
 
 void Runtime::RunStarts()
 {
-    auto& behaviours = scene_->behaviours_;
-    const std::size_t count = behaviours.size();
+    // Only behaviours that have not started are queued; one still inactive or disabled keeps its place.
+    Scene* walking = scene_.get();
+    auto& queue = walking->stepLists_[Behaviour::StartList];
+    const std::size_t count = queue.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours[i];
-        if (!behaviour || behaviour->started_ || !behaviour->IsActiveAndEnabled()) {
+        Behaviour* behaviour = queue[i];
+        if (!behaviour || !behaviour->IsActiveAndEnabled()) {
             continue;
         }
         behaviour->started_ = true;
+        walking->Delist(*behaviour, Behaviour::StartList);
         if (!(behaviour->unused_ & Behaviour::StartBit)) {
             Guard(*behaviour, "Start", [&] { behaviour->Start(); });
         }
@@ -139,7 +147,7 @@ void Runtime::FixedStep()
 {
     auto& clock = TimeState::Get();
     clock.inFixedStep = true;
-    ForEachBehaviour(Behaviour::FixedUpdateBit, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
+    ForEachBehaviour(Behaviour::FixedUpdateList, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
     RunHooks(LoopPhase::FixedStep);
     RunHooks(LoopPhase::Physics);
     routines_.ResumeFixedStep();
@@ -169,15 +177,15 @@ void Runtime::Frame(float unscaledDelta)
 
     RunHooks(LoopPhase::Input);
 
-    ForEachBehaviour(Behaviour::UpdateBit, "Update", [](Behaviour& b) { b.Update(); });
+    ForEachBehaviour(Behaviour::UpdateList, "Update", [](Behaviour& b) { b.Update(); });
     routines_.ResumeTimed(clock.time);
     RunHooks(LoopPhase::Update);
 
-    ForEachBehaviour(Behaviour::LateUpdateBit, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    ForEachBehaviour(Behaviour::LateUpdateList, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
     RunHooks(LoopPhase::LateUpdate);
 
     RunHooks(LoopPhase::Render);
-    ForEachBehaviour(Behaviour::GuiBit, "OnGUI", [](Behaviour& b) { b.OnGUI(); });
+    ForEachBehaviour(Behaviour::GuiList, "OnGUI", [](Behaviour& b) { b.OnGUI(); });
 
     EndOfFrame();
 }

@@ -93,7 +93,7 @@ private:
     void RunStarts();
     void FixedStep();
     void RunHooks(LoopPhase phase);
-    template <class Step> void ForEachBehaviour(std::uint8_t bit, const char* name, Step step);
+    template <class Step> void ForEachBehaviour(Behaviour::StepList list, const char* name, Step step);
     void EndOfFrame();
     void ReportFailure(const Component* component, const char* step, const char* what) override;
     void FreeNow(Object& object);

@@ -7,6 +7,7 @@
 // line for a type that leaves one out; the test suite runs LayoutProblems over every registered type.
 #pragma once
 
+#include "platform/core/Behaviour.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/scene/Reflect.hpp"
 #include "platform/scene/ReflectCoverage.hpp"
@@ -54,7 +55,13 @@ public:
         ComponentType type;
         type.name = UnqualifiedName(qualifiedName);
         type.type = &typeid(T);
-        type.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        type.create = []() -> std::unique_ptr<Component> {
+            auto component = std::make_unique<T>();
+            if constexpr (std::is_base_of_v<Behaviour, T>) {
+                NoteInheritedSteps(*component);
+            }
+            return component;
+        };
         type.reflect = [](Component& component, FieldVisitor& visitor) {
             static_cast<T&>(component).Reflect(visitor);
         };
