@@ -60,7 +60,14 @@ private:
     void Suspend();
 
     /// The scene's lists a behaviour can be on: the queue for Start, then one per frame step.
-    enum StepList : std::uint8_t { StartList, FixedUpdateList, UpdateList, LateUpdateList, GuiList, ListCount };
+    enum StepList : std::uint8_t {
+        StartList,
+        FixedUpdateList,
+        UpdateList,
+        LateUpdateList,
+        GuiList,
+        ListCount
+    };
     enum : std::uint8_t {
         StartBit = 1 << StartList,
         FixedUpdateBit = 1 << FixedUpdateList,
@@ -76,11 +83,31 @@ private:
     {
         using Step = void (Behaviour::*)();
         std::uint8_t bits = 0;
-        bits |= requires { requires std::is_same_v<decltype(&T::Start), Step>; } ? StartBit : 0;
-        bits |= requires { requires std::is_same_v<decltype(&T::FixedUpdate), Step>; } ? FixedUpdateBit : 0;
-        bits |= requires { requires std::is_same_v<decltype(&T::Update), Step>; } ? UpdateBit : 0;
-        bits |= requires { requires std::is_same_v<decltype(&T::LateUpdate), Step>; } ? LateUpdateBit : 0;
-        bits |= requires { requires std::is_same_v<decltype(&T::OnGUI), Step>; } ? GuiBit : 0;
+        bits |= requires
+        {
+            requires std::is_same_v<decltype(&T::Start), Step>;
+        }
+        ? StartBit : 0;
+        bits |= requires
+        {
+            requires std::is_same_v<decltype(&T::FixedUpdate), Step>;
+        }
+        ? FixedUpdateBit : 0;
+        bits |= requires
+        {
+            requires std::is_same_v<decltype(&T::Update), Step>;
+        }
+        ? UpdateBit : 0;
+        bits |= requires
+        {
+            requires std::is_same_v<decltype(&T::LateUpdate), Step>;
+        }
+        ? LateUpdateBit : 0;
+        bits |= requires
+        {
+            requires std::is_same_v<decltype(&T::OnGUI), Step>;
+        }
+        ? GuiBit : 0;
         return bits;
     }
 

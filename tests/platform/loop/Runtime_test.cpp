@@ -1,7 +1,9 @@
 #include "platform/loop/Runtime.hpp"
 #include "support/RuntimeFixture.hpp"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -38,6 +40,21 @@ protected:
     void OnGUI() override { Note(id + ".OnGUI"); }
     void OnDisable() override { Note(id + ".OnDisable"); }
     void OnDestroy() override { Note(id + ".OnDestroy"); }
+};
+
+// Runs `during` inside its Update, once.
+class Meddler : public Behaviour {
+public:
+    std::function<void()> during;
+
+protected:
+    void Update() override
+    {
+        Note("m.Update");
+        if (during) {
+            std::exchange(during, nullptr)();
+        }
+    }
 };
 
 class Counter : public Behaviour {
@@ -162,4 +179,117 @@ TEST_F(RuntimeTest, HeadlessScreenDefaultIsAPortraitPhone)
 {
     EXPECT_EQ(Screen::Width(), 1080);
     EXPECT_EQ(Screen::Height(), 1920);
+}
+
+namespace {
+
+Recorder& AddRecorder(const std::string& id, bool active = true)
+{
+    auto& object = GameObject::Create(id);
+    object.SetActive(active);
+    auto& recorder = object.AddComponent<Recorder>();
+    recorder.id = id;
+    return recorder;
+}
+
+std::vector<std::string> Only(const std::vector<std::string>& entries, const std::string& step)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : entries) {
+        if (entry.ends_with("." + step)) {
+            found.push_back(entry);
+        }
+    }
+    return found;
+}
+
+// The entries without the fixed steps, which frames of 1/60 s hold only now and then.
+std::vector<std::string> FrameSteps(const std::vector<std::string>& entries)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : entries) {
+        if (!entry.ends_with(".FixedUpdate")) {
+            found.push_back(entry);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(RuntimeOrderTest, AStepRunsInCreationOrderAndAnObjectSwitchedOffAndOnKeepsItsPlace)
+{
+    AddRecorder("a");
+    Recorder& b = AddRecorder("b");
+    AddRecorder("c");
+    Frames(1);
+    b.SetEnabled(false);
+    Frames(1);
+    b.SetEnabled(true);
+    b.gameObject().SetActive(false);
+    b.gameObject().SetActive(true);
+    entries.clear();
+    Frames(1);
+    EXPECT_EQ(Only(entries, "Update"), (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+    EXPECT_EQ(Only(entries, "OnGUI"), (std::vector<std::string>{"a.OnGUI", "b.OnGUI", "c.OnGUI"}));
+}
+
+TEST_F(RuntimeOrderTest, ABehaviourMadeDuringAWalkStartsInTheNextFrameBeforeItsFirstStep)
+{
+    auto& meddler = GameObject::Create("meddler").AddComponent<Meddler>();
+    AddRecorder("a");
+    Frames(1);
+    meddler.during = [] { AddRecorder("n"); };
+    entries.clear();
+    Frames(1);
+    // Awake and OnEnable run inside AddComponent, before the recorder is given its id.
+    EXPECT_EQ(FrameSteps(entries), (std::vector<std::string>{"m.Update", "r.Awake", "r.OnEnable", "a.Update",
+                                                             "a.LateUpdate", "a.OnGUI"}));
+    entries.clear();
+    Frames(1);
+    EXPECT_EQ(FrameSteps(entries),
+              (std::vector<std::string>{"n.Start", "m.Update", "a.Update", "n.Update", "a.LateUpdate",
+                                        "n.LateUpdate", "a.OnGUI", "n.OnGUI"}));
+}
+
+TEST_F(RuntimeOrderTest, PendingStartsRunInCreationOrderWhateverOrderTheyWereSwitchedOnIn)
+{
+    Recorder& x = AddRecorder("x", false);
+    Recorder& y = AddRecorder("y");
+    y.SetEnabled(false);
+    AddRecorder("z");
+    Frames(1);
+    EXPECT_EQ(Only(entries, "Start"), (std::vector<std::string>{"z.Start"}));
+    entries.clear();
+    y.SetEnabled(true);
+    x.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Only(entries, "Start"), (std::vector<std::string>{"x.Start", "y.Start"}));
+    entries.clear();
+    Frames(1);
+    EXPECT_TRUE(Only(entries, "Start").empty());
+}
+
+TEST_F(RuntimeOrderTest, ABehaviourSwitchedOffOrDestroyedDuringAWalkFollowsTheRulesOfToday)
+{
+    auto& meddler = GameObject::Create("meddler").AddComponent<Meddler>();
+    Recorder& off = AddRecorder("off");
+    Recorder& gone = AddRecorder("gone");
+    AddRecorder("last");
+    Frames(1);
+    meddler.during = [&] {
+        off.SetEnabled(false);
+        Destroy(gone.gameObject());
+    };
+    entries.clear();
+    Frames(1);
+    // Switched off: no step from then on. Destroyed: it runs out the frame and leaves at its end.
+    EXPECT_EQ(FrameSteps(entries),
+              (std::vector<std::string>{"m.Update", "off.OnDisable", "gone.Update", "last.Update",
+                                        "gone.LateUpdate", "last.LateUpdate", "gone.OnGUI", "last.OnGUI",
+                                        "gone.OnDisable", "gone.OnDestroy"}));
+    entries.clear();
+    Frames(1);
+    EXPECT_EQ(FrameSteps(entries),
+              (std::vector<std::string>{"m.Update", "last.Update", "last.LateUpdate", "last.OnGUI"}));
 }
