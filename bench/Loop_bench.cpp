@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
+#include <vector>
 
 using namespace Engine;
 
@@ -41,31 +42,42 @@ void BM_FrameWith1000Objects(benchmark::State& state)
 }
 BENCHMARK(BM_FrameWith1000Objects);
 
-// One routine resumed by the scheduler each iteration, against its peer: a std::function call doing the same
-// work.
+// `count` routines resumed by one pass of the scheduler, against their peer: as many std::function calls
+// doing the same work. Items are resumes (calls).
 void BM_RoutineResume(benchmark::State& state)
 {
     Runtime runtime;
-    auto& ticker = runtime.ActiveScene().CreateGameObject("ticker").AddComponent<Ticker>();
-    ticker.StartRoutine("EveryFrame", ticker.EveryFrame());
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto& ticker = runtime.ActiveScene().CreateGameObject("ticker").AddComponent<Ticker>();
+        ticker.StartRoutine("EveryFrame", ticker.EveryFrame());
+        tickers.push_back(&ticker);
+    }
     for (auto _ : state) {
         runtime.Routines().ResumeTimed(1e9);
     }
-    benchmark::DoNotOptimize(ticker.resumes);
+    benchmark::DoNotOptimize(tickers.front()->resumes);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RoutineResume);
+BENCHMARK(BM_RoutineResume)->Arg(1)->Arg(16);
 
 void BM_RoutinePeerStdFunction(benchmark::State& state)
 {
-    int resumes = 0;
-    std::function<void()> step = [&] { ++resumes; };
-    benchmark::DoNotOptimize(step);
+    std::vector<int> resumes(static_cast<std::size_t>(state.range(0)));
+    std::vector<std::function<void()>> steps;
+    for (int& count : resumes) {
+        steps.emplace_back([&count] { ++count; });
+    }
+    benchmark::DoNotOptimize(steps);
     for (auto _ : state) {
-        step();
+        for (const auto& step : steps) {
+            step();
+        }
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(resumes);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RoutinePeerStdFunction);
+BENCHMARK(BM_RoutinePeerStdFunction)->Arg(1)->Arg(16);
 
 } // namespace

@@ -33,9 +33,10 @@ struct RoutineState {
     Behaviour* owner = nullptr;
     std::string name;
     RoutineWait wait = RoutineWait::None;
+    /// Seconds of game clock a Time wait lasts, counted from the step's end.
+    float delay = 0;
     double wakeTime = 0;
     bool stopped = false;
-    bool queued = false;
     std::exception_ptr failure;
     std::size_t slot = 0;
 };
@@ -59,9 +60,24 @@ public:
             void await_suspend(std::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
-        Suspend await_transform(WaitForFixedStep);
-        Suspend await_transform(WaitForSeconds wait);
-        Suspend await_transform(WaitForNextFrame);
+        // A wait only says what it waits for: the scheduler reads the clock once the step is over.
+        Suspend await_transform(WaitForFixedStep) noexcept
+        {
+            state->wait = RoutineWait::FixedStep;
+            return {};
+        }
+        Suspend await_transform(WaitForSeconds wait) noexcept
+        {
+            state->wait = RoutineWait::Time;
+            state->delay = wait.seconds;
+            return {};
+        }
+        Suspend await_transform(WaitForNextFrame) noexcept
+        {
+            state->wait = RoutineWait::Time;
+            state->delay = 0;
+            return {};
+        }
     };
 
     Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }

@@ -10,26 +10,6 @@
 
 namespace Engine {
 
-Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitForFixedStep)
-{
-    state->wait = RoutineWait::FixedStep;
-    return {};
-}
-
-Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitForSeconds wait)
-{
-    state->wait = RoutineWait::Time;
-    state->wakeTime = TimeState::Get().Now() + wait.seconds;
-    return {};
-}
-
-Routine::promise_type::Suspend Routine::promise_type::await_transform(WaitForNextFrame)
-{
-    state->wait = RoutineWait::Time;
-    state->wakeTime = TimeState::Get().Now();
-    return {};
-}
-
 namespace {
 
 std::string Describe(const RoutineState& state)
@@ -62,6 +42,8 @@ void RoutineScheduler::Detach(RoutineState& state)
     }
 }
 
+RoutineScheduler::RoutineScheduler() : clock_(TimeState::Get()) {}
+
 RoutineScheduler::~RoutineScheduler()
 {
     for (auto& state : states_) {
@@ -82,7 +64,9 @@ void RoutineScheduler::Start(Behaviour& owner, std::string name, Routine routine
     state.slot = states_.size();
     states_.push_back(std::move(owned));
     owner.routines_.push_back(&state);
-    if (auto failure = Step(state, nullptr)) {
+    if (Advance(state, clock_.Now())) {
+        Queue(state);
+    } else if (auto failure = End(state, nullptr)) {
         std::rethrow_exception(failure);
     }
 }
@@ -107,29 +91,49 @@ void RoutineScheduler::StopAll(Behaviour& owner)
     owner.routines_.clear();
 }
 
-std::exception_ptr RoutineScheduler::Step(RoutineState& state, std::string* where)
+void RoutineScheduler::WaitList::Push(RoutineState& state)
 {
-    state.wait = RoutineWait::None;
+    (passing ? queuedInPass : entries).push_back(&state);
+}
+
+void RoutineScheduler::WaitList::MakeRoom(RoutineState& state, std::size_t& write, std::size_t& next)
+{
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(write), &state);
+    ++write;
+    ++next;
+}
+
+bool RoutineScheduler::Advance(RoutineState& state, double now)
+{
+    // Every suspension but the final one goes through a wait of ours, which sets wait and delay anew.
     state.handle.resume();
-    if (state.handle.done() || state.stopped) {
-        auto failure = state.failure;
-        if (failure && where) {
-            *where = Describe(state);
-        }
-        Free(state);
-        return failure;
+    if (state.handle.done() || state.stopped) [[unlikely]] {
+        return false;
     }
-    // A step that suspends without a wait of ours resumes in the next frame.
-    if (state.wait == RoutineWait::FixedStep) {
-        fixedWaiting_.push_back(&state);
-    } else {
-        if (state.wait == RoutineWait::None) {
-            state.wakeTime = TimeState::Get().Now();
-        }
-        timeWaiting_.push_back(&state);
+    if (state.wait != RoutineWait::FixedStep) {
+        state.wakeTime = now + state.delay;
     }
-    state.queued = true;
-    return nullptr;
+    return true;
+}
+
+RoutineScheduler::WaitList& RoutineScheduler::ListFor(const RoutineState& state)
+{
+    return state.wait == RoutineWait::FixedStep ? fixedWaiting_ : timeWaiting_;
+}
+
+void RoutineScheduler::Queue(RoutineState& state)
+{
+    ListFor(state).Push(state);
+}
+
+std::exception_ptr RoutineScheduler::End(RoutineState& state, std::string* where)
+{
+    auto failure = state.failure;
+    if (failure && where) {
+        *where = Describe(state);
+    }
+    Free(state);
+    return failure;
 }
 
 void RoutineScheduler::Free(RoutineState& state)
@@ -144,40 +148,76 @@ void RoutineScheduler::Free(RoutineState& state)
     states_.pop_back();
 }
 
-void RoutineScheduler::ResumeQueued(RoutineState& state)
+void RoutineScheduler::EndInPass(RoutineState& state)
 {
-    state.queued = false;
-    if (state.stopped) {
-        Free(state);
-        return;
-    }
-    std::string where;
-    if (auto failure = Step(state, &where)) {
+    if (std::string where; auto failure = End(state, &where)) {
         Log::Error(fmt::format("{} failed: {}", where, WhatOf(failure)));
     }
 }
 
+template <class Due> void RoutineScheduler::Pass(WaitList& list, Due due)
+{
+    // Entries before `write` wait for the next pass, entries from `next` on are still to be resumed.
+    std::vector<RoutineState*>& entries = list.entries;
+    std::size_t write = 0;
+    std::size_t next = 0;
+    // No step moves the clock.
+    const double clockNow = clock_.Now();
+    list.passing = true;
+    try {
+        while (next < entries.size()) {
+            RoutineState& state = *entries[next++];
+            if (!state.stopped && !due(state)) {
+                entries[write++] = &state;
+                continue;
+            }
+            if (state.stopped) [[unlikely]] {
+                Free(state);
+                continue;
+            }
+            const bool running = Advance(state, clockNow);
+            if (!list.queuedInPass.empty()) [[unlikely]] {
+                for (RoutineState* queued : list.queuedInPass) {
+                    if (write < next) {
+                        entries[write++] = queued;
+                    } else {
+                        list.MakeRoom(*queued, write, next);
+                    }
+                }
+                list.queuedInPass.clear();
+            }
+            if (!running) [[unlikely]] {
+                EndInPass(state);
+            } else if (&ListFor(state) != &list) {
+                Queue(state);
+            } else if (write < next) {
+                entries[write++] = &state;
+            } else {
+                list.MakeRoom(state, write, next);
+            }
+        }
+    } catch (...) {
+        // The list keeps what waits for the next pass and what this one did not reach.
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(write),
+                      entries.begin() + static_cast<std::ptrdiff_t>(next));
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(write), list.queuedInPass.begin(),
+                       list.queuedInPass.end());
+        list.queuedInPass.clear();
+        list.passing = false;
+        throw;
+    }
+    entries.resize(write);
+    list.passing = false;
+}
+
 void RoutineScheduler::ResumeFixedStep()
 {
-    // Routines queued while this pass runs wait for the next fixed step.
-    scratch_.swap(fixedWaiting_);
-    for (RoutineState* state : scratch_) {
-        ResumeQueued(*state);
-    }
-    scratch_.clear();
+    Pass(fixedWaiting_, [](const RoutineState&) { return true; });
 }
 
 void RoutineScheduler::ResumeTimed(double now)
 {
-    scratch_.swap(timeWaiting_);
-    for (RoutineState* state : scratch_) {
-        if (state->stopped || state->wakeTime <= now) {
-            ResumeQueued(*state);
-        } else {
-            timeWaiting_.push_back(state);
-        }
-    }
-    scratch_.clear();
+    Pass(timeWaiting_, [now](const RoutineState& state) { return state.wakeTime <= now; });
 }
 
 } // namespace Engine

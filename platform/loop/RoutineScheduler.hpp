@@ -1,6 +1,8 @@
 // Runs the routines of one Runtime: those waiting for the fixed step (resumed after the physics step)
 // and those waiting for game-clock time (resumed after Update). A stopped routine is marked and freed by
-// the pass that next reaches it, never while it may still be on the stack.
+// the pass that next reaches it, never while it may still be on the stack. A routine queued during a
+// pass (by the step that just ran, or one it started) waits for the next pass of its kind, in the order
+// it was queued in.
 #pragma once
 
 #include "platform/core/Routine.hpp"
@@ -12,9 +14,11 @@
 
 namespace Engine {
 
+struct TimeState;
+
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler();
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -31,16 +35,34 @@ public:
     int RunningCount() const { return static_cast<int>(states_.size()); }
 
 private:
-    /// Runs one step; afterwards the routine is queued for its wait or freed. Returns a step failure.
-    std::exception_ptr Step(RoutineState& state, std::string* where);
+    /// The routines waiting for one kind of pass, in resume order. A pass rebuilds the list in place, so
+    /// the common pass copies nothing; what is queued meanwhile is held aside and placed after each step.
+    struct WaitList {
+        std::vector<RoutineState*> entries;
+        std::vector<RoutineState*> queuedInPass;
+        bool passing = false;
+
+        void Push(RoutineState& state);
+        /// Puts state at `write` during a pass when more was queued than the pass has resumed so far.
+        void MakeRoom(RoutineState& state, std::size_t& write, std::size_t& next);
+    };
+
+    template <class Due> void Pass(WaitList& list, Due due);
+    /// Runs one step; true when the routine goes on (its wake time set from now for a Time wait).
+    bool Advance(RoutineState& state, double now);
+    WaitList& ListFor(const RoutineState& state);
+    void Queue(RoutineState& state);
+    /// Frees a routine whose step ended it; returns the step's failure, naming the routine in *where.
+    std::exception_ptr End(RoutineState& state, std::string* where);
+    /// End for a routine a pass resumed: its failure becomes one error line.
+    void EndInPass(RoutineState& state);
     void Free(RoutineState& state);
     static void Detach(RoutineState& state);
-    void ResumeQueued(RoutineState& state);
 
+    const TimeState& clock_;
     std::vector<std::unique_ptr<RoutineState>> states_;
-    std::vector<RoutineState*> fixedWaiting_;
-    std::vector<RoutineState*> timeWaiting_;
-    std::vector<RoutineState*> scratch_;
+    WaitList fixedWaiting_;
+    WaitList timeWaiting_;
 };
 
 } // namespace Engine

@@ -1,0 +1,90 @@
+#include "platform/loop/RoutineScheduler.hpp"
+#include "support/RuntimeFixture.hpp"
+
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+// Each routine notes its name at every resume; "starter" starts two more on its second step, "stopper"
+// stops the routine named "victim" on its second step.
+class Journal : public Behaviour {
+public:
+    std::vector<std::string> seen;
+    bool fixed = false;
+
+    Routine Named(std::string name)
+    {
+        for (int step = 0;; ++step) {
+            seen.push_back(name);
+            if (step == 1 && name == "starter") {
+                StartRoutine("c", Named("c"));
+                StartRoutine("d", Named("d"));
+            }
+            if (step == 1 && name == "stopper") {
+                StopRoutine("victim");
+            }
+            if (fixed) {
+                co_await WaitForFixedStep{};
+            } else {
+                co_await WaitForNextFrame{};
+            }
+        }
+    }
+
+    void Begin(const std::string& name) { StartRoutine(name, Named(name)); }
+};
+
+struct Case {
+    const char* label;
+    bool fixed;
+};
+
+} // namespace
+
+class RoutineSchedulerTest : public RuntimeTest, public ::testing::WithParamInterface<Case> {
+protected:
+    /// One pass of the kind under test: a frame of exactly one fixed step.
+    void Pass() { runtime.Frame(0.02f); }
+};
+
+TEST_P(RoutineSchedulerTest, RoutinesQueuedDuringAPassWaitForTheNextOneInTheOrderTheyWereQueued)
+{
+    auto& journal = GameObject::Create("j").AddComponent<Journal>();
+    journal.fixed = GetParam().fixed;
+    journal.Begin("starter");
+    journal.Begin("b");
+    journal.seen.clear();
+    Pass();
+    // The two started ones run their first step inside the starter's step, then queue before it.
+    EXPECT_EQ(journal.seen, (std::vector<std::string>{"starter", "c", "d", "b"}));
+    journal.seen.clear();
+    Pass();
+    EXPECT_EQ(journal.seen, (std::vector<std::string>{"c", "d", "starter", "b"}));
+    journal.seen.clear();
+    Pass();
+    EXPECT_EQ(journal.seen, (std::vector<std::string>{"c", "d", "starter", "b"}));
+    EXPECT_EQ(runtime.Routines().RunningCount(), 4);
+}
+
+TEST_P(RoutineSchedulerTest, ARoutineStoppedByAnEarlierOneInThePassDoesNotRunAgain)
+{
+    auto& journal = GameObject::Create("j").AddComponent<Journal>();
+    journal.fixed = GetParam().fixed;
+    journal.Begin("stopper");
+    journal.Begin("victim");
+    journal.Begin("last");
+    journal.seen.clear();
+    Pass();
+    EXPECT_EQ(journal.seen, (std::vector<std::string>{"stopper", "last"}));
+    journal.seen.clear();
+    Pass();
+    EXPECT_EQ(journal.seen, (std::vector<std::string>{"stopper", "last"}));
+    EXPECT_EQ(runtime.Routines().RunningCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, RoutineSchedulerTest,
+                         ::testing::Values(Case{"NextFrame", false}, Case{"FixedStep", true}),
+                         [](const auto& info) { return std::string(info.param.label); });
