@@ -20,10 +20,6 @@ namespace {
 // Towards the light: from above, a little to the left and behind the usual camera, so that faces
 // turned to a camera looking down +Z are lit.
 constexpr Vector3 LightDirection{-0.30f, 0.80f, -0.52f};
-constexpr Color LightColor{0.72f, 0.70f, 0.66f};
-constexpr Color AmbientSky{0.42f, 0.46f, 0.54f};
-constexpr Color AmbientGround{0.30f, 0.27f, 0.25f};
-constexpr Color GroundHaze{0.62f, 0.69f, 0.76f};
 // Squared-exponential haze: about a third at 60 units, two thirds at 100.
 constexpr float HazeDensity = 0.011f;
 
@@ -235,21 +231,23 @@ SceneRenderer::~SceneRenderer()
     glDeleteBuffers(1, &particleInstanceBuffer_);
 }
 
-void SceneRenderer::Render(Runtime& runtime, int pixelWidth, int pixelHeight)
+void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, pixelWidth, pixelHeight);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
 
+    sky_ = Sky::CurrentColors();
     const Camera* camera = Camera::Main();
     if (camera == nullptr) {
         // Nothing to look through: the sky from a camera at rest.
-        DrawSky(Matrix4x4::Perspective(60, pixelHeight > 0 ? static_cast<float>(pixelWidth) / pixelHeight : 1,
-                                       0.3f, 1000),
-                Matrix4x4::Identity());
+        const float aspect = viewport.height > 0
+                                 ? static_cast<float>(viewport.width) / static_cast<float>(viewport.height)
+                                 : 1;
+        DrawSky(Matrix4x4::Perspective(60, aspect, 0.3f, 1000), Matrix4x4::Identity());
         return;
     }
     const Matrix4x4 projection = camera->ProjectionMatrix();
@@ -355,9 +353,9 @@ void SceneRenderer::DrawSky(const Matrix4x4& projection, const Matrix4x4& view)
     glDisable(GL_CULL_FACE);
     skyProgram_->Use();
     glUniformMatrix4fv(skyProgram_->Uniform("uInverseViewProjection"), 1, GL_FALSE, inverse.elements);
-    SetColor3(*skyProgram_, "uZenith", SkyZenith);
-    SetColor3(*skyProgram_, "uHorizon", SkyHorizon);
-    SetColor3(*skyProgram_, "uGround", GroundHaze);
+    SetColor3(*skyProgram_, "uZenith", sky_.zenith);
+    SetColor3(*skyProgram_, "uHorizon", sky_.horizon);
+    SetColor3(*skyProgram_, "uGround", sky_.ground);
     SetVector3(*skyProgram_, "uLightDirection", LightDirection.Normalized());
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -374,10 +372,10 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.elements);
     SetVector3(program, "uCameraPosition", cameraPosition);
     SetVector3(program, "uLightDirection", LightDirection.Normalized());
-    SetColor3(program, "uLightColor", LightColor);
-    SetColor3(program, "uAmbientSky", AmbientSky);
-    SetColor3(program, "uAmbientGround", AmbientGround);
-    SetColor3(program, "uHaze", SkyHorizon);
+    SetColor3(program, "uLightColor", sky_.sun);
+    SetColor3(program, "uAmbientSky", sky_.ambientSky);
+    SetColor3(program, "uAmbientGround", sky_.ambientGround);
+    SetColor3(program, "uHaze", sky_.horizon);
     glUniform1f(program.Uniform("uHazeDensity"), HazeDensity);
     const int model = program.Uniform("uModel");
     const int normalMatrix = program.Uniform("uNormalMatrix");

@@ -2,14 +2,17 @@
 // the current GL 3.3 context. In order: a sky gradient; every enabled MeshRenderer on an active object,
 // in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit by one
 // directional light and a sky/ground ambient, hazed with distance; translucent ones after, far to near;
+// the sky's and the light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day;
 // then the live particles as round camera-facing sprites that fade over their life. The GL objects are
 // made once; a frame allocates nothing beyond the draw lists it keeps and reuses.
 #pragma once
 
+#include "host/desktop/Letterbox.hpp"
 #include "platform/math/Color.hpp"
 #include "platform/math/Matrix4x4.hpp"
 #include "platform/math/Vector3.hpp"
 #include "platform/render/PrimitiveType.hpp"
+#include "platform/render/Sky.hpp"
 
 #include <array>
 #include <memory>
@@ -25,9 +28,6 @@ class Runtime;
 
 class SceneRenderer {
 public:
-    /// The sky straight up and at the horizon; far objects haze into the horizon colour.
-    static constexpr Color SkyZenith{0.29f, 0.54f, 0.89f};
-    static constexpr Color SkyHorizon{0.80f, 0.89f, 0.97f};
     /// Colour of a renderer without a material.
     static constexpr Color NoMaterial{0.8f, 0.8f, 0.8f};
 
@@ -37,9 +37,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Draws the runtime's active scene over the whole pixelWidth x pixelHeight framebuffer; without a
-    /// camera only the sky shows.
-    void Render(Runtime& runtime, int pixelWidth, int pixelHeight);
+    /// Draws the runtime's active scene into the view (pixels of the framebuffer, from its bottom left),
+    /// leaving the rest of the framebuffer as it is; without a camera only the sky shows.
+    void Render(Runtime& runtime, const Viewport& viewport);
 
 private:
     struct GpuMesh {
@@ -83,6 +83,7 @@ private:
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> translucent_;
     std::vector<ParticleInstance> particles_;
+    SkyColors sky_;
 };
 
 } // namespace Engine
