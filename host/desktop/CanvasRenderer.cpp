@@ -51,12 +51,13 @@ CanvasRenderer::~CanvasRenderer()
     ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
 }
 
-void CanvasRenderer::Render(Runtime& runtime, int pixelWidth, int pixelHeight)
+void CanvasRenderer::Render(Runtime& runtime, const Viewport& view, int framebufferWidth,
+                            int framebufferHeight)
 {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    io.DisplaySize = ImVec2(static_cast<float>(framebufferWidth), static_cast<float>(framebufferHeight));
     io.DisplayFramebufferScale = ImVec2(1, 1);
     io.DeltaTime = 1.0f / 60.0f;
     ImGui_ImplOpenGL3_NewFrame();
@@ -69,13 +70,22 @@ void CanvasRenderer::Render(Runtime& runtime, int pixelWidth, int pixelHeight)
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Everything is laid out in the view's own pixels, top left at 0, 0, and cut at its edges.
     ImDrawList& drawList = *ImGui::GetForegroundDrawList();
+    drawList.PushClipRect(ImVec2(0, 0),
+                          ImVec2(static_cast<float>(view.width), static_cast<float>(view.height)));
     for (const Canvas* canvas : canvases_) {
-        DrawTree(canvas->gameObject(), drawList, static_cast<float>(pixelHeight));
+        DrawTree(canvas->gameObject(), drawList, static_cast<float>(view.height));
     }
+    drawList.PopClipRect();
 
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // The backend draws the display from DisplayPos over the whole framebuffer: moving that origin up and
+    // left by the view's corner puts the view's pixels, clip rectangles included, where the view lies.
+    ImDrawData* drawData = ImGui::GetDrawData();
+    drawData->DisplayPos =
+        ImVec2(-static_cast<float>(view.x), -static_cast<float>(framebufferHeight - (view.y + view.height)));
+    ImGui_ImplOpenGL3_RenderDrawData(drawData);
     ImGui::SetCurrentContext(previous ? previous : context_);
 }
 

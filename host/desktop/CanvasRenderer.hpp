@@ -3,9 +3,12 @@
 // under an enabled root canvas is a rectangle of its colour, every enabled Text a label (LabelRenderer),
 // in the same order: canvases by sortingOrder
 // (ties in scene order), and within a canvas later objects (depth first) lie on top. A disabled canvas
-// hides what is below it. Needs the current GL 3.3 context it was made in; allocates nothing per frame
-// beyond the lists it keeps.
+// hides what is below it. The interface fills the game's view, a part of the framebuffer, and nothing of
+// it reaches past the view's edges. Needs the current GL 3.3 context it was made in; allocates nothing per
+// frame beyond the lists it keeps.
 #pragma once
+
+#include "host/desktop/Letterbox.hpp"
 
 #include <memory>
 #include <vector>
@@ -27,8 +30,8 @@ public:
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    /// Draws over the bound pixelWidth x pixelHeight framebuffer.
-    void Render(Runtime& runtime, int pixelWidth, int pixelHeight);
+    /// Draws into the view (pixels from the bottom left) of the bound framebuffer of the given size.
+    void Render(Runtime& runtime, const Viewport& view, int framebufferWidth, int framebufferHeight);
 
 private:
     void FindCanvases(const GameObject& object);

@@ -1,12 +1,17 @@
 #include "host/desktop/DesktopHost.hpp"
 
+#include "host/desktop/AudioOutput.hpp"
 #include "host/desktop/CanvasRenderer.hpp"
+#include "host/desktop/ControllerRumble.hpp"
 #include "host/desktop/DisplayError.hpp"
 #include "host/desktop/SceneRenderer.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Time.hpp"
+#include "platform/services/Haptics.hpp"
+#include "platform/services/Sound.hpp"
 #include "platform/storage/Application.hpp"
+#include "platform/storage/Resources.hpp"
 #include "platform/ui/EventSystem.hpp"
 
 #include <SDL.h>
@@ -29,6 +34,16 @@ void RequestContext(bool multisample)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? MultisampleCount : 0);
+}
+
+/// Puts the previous backend back, unless someone replaced ours since.
+template <class Service, class Backend, class Mine>
+void RestoreBackend(const std::shared_ptr<Mine>& mine, std::shared_ptr<Backend>& previous)
+{
+    if (mine && Service::Backend() == mine) {
+        Service::SetBackend(std::move(previous));
+    }
+    previous.reset();
 }
 
 } // namespace
@@ -77,6 +92,8 @@ DesktopHost::DesktopHost(int width, int height, const std::string& title, bool o
         Release();
         throw;
     }
+    rumble_ = std::make_shared<ControllerRumble>();
+    previousHaptics_ = Haptics::SetBackend(rumble_);
     ApplySwapInterval(Application::TargetFrameRate());
     RefreshSize();
     Log::Info(std::string("Desktop host: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
@@ -90,6 +107,10 @@ DesktopHost::~DesktopHost()
 
 void DesktopHost::Release()
 {
+    RestoreBackend<Sound>(audio_, previousSound_);
+    audio_.reset();
+    RestoreBackend<Haptics>(rumble_, previousHaptics_);
+    rumble_.reset();
     if (glContext_) {
         SDL_GL_MakeCurrent(window_, glContext_);
     }
@@ -141,6 +162,24 @@ void DesktopHost::RenderOnce(Runtime& runtime)
     Draw(runtime);
 }
 
+bool DesktopHost::EnableSound()
+{
+    if (audio_) {
+        return true;
+    }
+    audio_ = AudioOutput::Open(Resources::AssetsDirectory() / "sounds");
+    if (!audio_) {
+        return false;
+    }
+    previousSound_ = Sound::SetBackend(audio_);
+    return true;
+}
+
+int DesktopHost::ControllerCount() const
+{
+    return rumble_ ? rumble_->ControllerCount() : 0;
+}
+
 bool DesktopHost::SaveScreenshot(const std::filesystem::path& path) const
 {
     return ReadPixels().WritePng(path);
@@ -170,6 +209,10 @@ void DesktopHost::PumpEvents(Runtime& runtime)
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointers_.PressedCount() > 0) {
                 pointers_.ReleaseAll(runtime.GetService<EventSystem>());
             }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            HandleController(event);
             break;
         default:
             HandlePointer(event, runtime);
@@ -213,6 +256,18 @@ void DesktopHost::HandlePointer(const SDL_Event& event, Runtime& runtime)
     }
 }
 
+void DesktopHost::HandleController(const SDL_Event& event)
+{
+    if (!rumble_) {
+        return;
+    }
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        rumble_->DeviceAdded(event.cdevice.which);
+    } else {
+        rumble_->DeviceRemoved(event.cdevice.which);
+    }
+}
+
 void DesktopHost::RefreshSize()
 {
     int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
@@ -224,16 +279,25 @@ void DesktopHost::RefreshSize()
     }
     pixelWidth_ = drawableWidth;
     pixelHeight_ = drawableHeight;
+    view_ = Letterbox(pixelWidth_, pixelHeight_);
     pointers_.SetSizes(windowWidth, windowHeight, pixelWidth_, pixelHeight_);
-    if (Screen::Width() != pixelWidth_ || Screen::Height() != pixelHeight_) {
-        Screen::SetSize(pixelWidth_, pixelHeight_);
+    pointers_.SetView(view_);
+    if (Screen::Width() != view_.width || Screen::Height() != view_.height) {
+        Screen::SetSize(view_.width, view_.height);
     }
 }
 
 void DesktopHost::Draw(Runtime& runtime)
 {
-    sceneRenderer_->Render(runtime, pixelWidth_, pixelHeight_);
-    canvasRenderer_->Render(runtime, pixelWidth_, pixelHeight_);
+    if (view_.width != pixelWidth_ || view_.height != pixelHeight_) {
+        // The bars beside the game's view.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    sceneRenderer_->Render(runtime, view_);
+    canvasRenderer_->Render(runtime, view_, pixelWidth_, pixelHeight_);
 }
 
 void DesktopHost::ApplySwapInterval(int targetFrameRate)

@@ -26,7 +26,7 @@ Vector2 PointerInput::FromWindow(float x, float y) const
 
 Vector2 PointerInput::FromFraction(float x, float y) const
 {
-    return {x * pixelSize_.x, (1.0f - y) * pixelSize_.y};
+    return {x * pixelSize_.x - viewOrigin_.x, (1.0f - y) * pixelSize_.y - viewOrigin_.y};
 }
 
 void PointerInput::MouseMove(float x, float y, EventSystem& events)
