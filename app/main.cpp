@@ -34,14 +34,19 @@ struct Options {
     std::string dataDir;
     std::string assets;
     std::optional<unsigned> seed;
+    bool mute = false;
 };
 
 /// Plays in a window (or offscreen, for a screenshot): the player's own game, or the bot's with
-/// --autoplay, which moves on to the next level two seconds after each end.
+/// --autoplay, which moves on to the next level two seconds after each end. Only a visible window is
+/// heard, and not with --mute.
 int PlayInWindow(const Options& options, bool visible)
 {
     Runtime runtime;
     DesktopHost host(540, 960, "splitrail", !visible);
+    if (visible && !options.mute) {
+        host.EnableSound();
+    }
     if (!LoadSceneList() || !LoadFirstScene()) {
         return 1;
     }
@@ -104,6 +109,7 @@ int Run(int argc, char** argv)
     app.add_option("--assets", options.assets,
                    "Directory of the game's data (default: the installed assets)");
     app.add_option("--seed", options.seed, "Seed of the random generator");
+    app.add_flag("--mute", options.mute, "Play without sound");
     CLI11_PARSE(app, argc, argv);
 
     if (!options.assets.empty()) {

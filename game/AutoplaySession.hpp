@@ -33,6 +33,8 @@ public:
     struct Settings {
         /// False: the bot only watches, and the level waits for a player's press.
         bool steer = true;
+        /// How the bot plays; the default sees the whole track and acts at once.
+        AutoplayBot::Human human;
         /// Nothing: the session stops playing once a level has ended.
         std::optional<float> retryAfterSeconds;
         /// Called once for each level that ends.
