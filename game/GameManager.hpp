@@ -27,6 +27,9 @@ public:
         v("wonPanel", wonPanel);
         v("lostPanel", lostPanel);
         v("levels", levels);
+        v.Transient("finishLine", finishLine);
+        v.Transient("built", built);
+        v.Transient("builtTemplate", builtTemplate);
         v.Method("StartGame", &GameManager::StartGame);
         v.Method("RetryLevel", &GameManager::RetryLevel);
     }

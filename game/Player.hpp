@@ -28,6 +28,7 @@ public:
         {
             v("collider", collider);
             v("particleSystem", particleSystem);
+            v.Transient("touchingRails", touchingRails);
         }
     };
 
@@ -68,6 +69,7 @@ public:
         v("tolerance", tolerance);
         v("legsData", legsData);
         v("hapticFrequency", hapticFrequency);
+        v.Transient("currentSpeed", currentSpeed);
     }
 
     float CurrentSpeed() const { return currentSpeed; }

@@ -52,7 +52,7 @@ CanvasRenderer::~CanvasRenderer()
 }
 
 void CanvasRenderer::Render(Runtime& runtime, const Viewport& view, int framebufferWidth,
-                            int framebufferHeight)
+                            int framebufferHeight, const std::function<void(ImDrawList&)>& overlay)
 {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
@@ -76,6 +76,9 @@ void CanvasRenderer::Render(Runtime& runtime, const Viewport& view, int framebuf
                           ImVec2(static_cast<float>(view.width), static_cast<float>(view.height)));
     for (const Canvas* canvas : canvases_) {
         DrawTree(canvas->gameObject(), drawList, static_cast<float>(view.height));
+    }
+    if (overlay) {
+        overlay(drawList);
     }
     drawList.PopClipRect();
 

@@ -10,6 +10,7 @@
 
 #include "host/desktop/Letterbox.hpp"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,10 @@ public:
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    /// Draws into the view (pixels from the bottom left) of the bound framebuffer of the given size.
-    void Render(Runtime& runtime, const Viewport& view, int framebufferWidth, int framebufferHeight);
+    /// Draws into the view (pixels from the bottom left) of the bound framebuffer of the given size;
+    /// `overlay` then paints on top, into the same draw list with the labels' font, in the view's pixels.
+    void Render(Runtime& runtime, const Viewport& view, int framebufferWidth, int framebufferHeight,
+                const std::function<void(ImDrawList&)>& overlay = nullptr);
 
 private:
     void FindCanvases(const GameObject& object);

@@ -4,6 +4,7 @@
 #include "host/desktop/CanvasRenderer.hpp"
 #include "host/desktop/ControllerRumble.hpp"
 #include "host/desktop/DisplayError.hpp"
+#include "host/desktop/GuiPainter.hpp"
 #include "host/desktop/SceneRenderer.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
@@ -297,7 +298,8 @@ void DesktopHost::Draw(Runtime& runtime)
         glClear(GL_COLOR_BUFFER_BIT);
     }
     sceneRenderer_->Render(runtime, view_);
-    canvasRenderer_->Render(runtime, view_, pixelWidth_, pixelHeight_);
+    // The immediate-mode GUI lies on top of the scene and the canvas.
+    canvasRenderer_->Render(runtime, view_, pixelWidth_, pixelHeight_, GuiPainter::Paint);
 }
 
 void DesktopHost::ApplySwapInterval(int targetFrameRate)

@@ -9,6 +9,7 @@
 
 namespace Kelvane {
 
+/// One whole-file replacement that a crash cannot leave half done.
 class AtomicFile {
 public:
     /// Creates the temporary file beside path; Engine::IoError when it cannot.
@@ -21,6 +22,7 @@ public:
     /// Writes bytes as the file's new content and puts it in place; Engine::IoError on any failed step.
     void Commit(std::string_view bytes);
 
+    /// The sibling file the new content is written to before the rename.
     const std::string& TemporaryPath() const { return temporaryPath_; }
 
 private:

@@ -18,6 +18,7 @@
 
 namespace Kelvane {
 
+/// Stores the record as CBOR in "data.bin".
 template <Record T> class BinarySaver : public FileSaver<T> {
 public:
     /// Reads the persistent data directory once, now.

@@ -18,6 +18,7 @@
 
 namespace Kelvane {
 
+/// The per-type entry point that forwards save, load and delete to its saver.
 template <Record T> class DataController {
 public:
     /// The controller of record type T, created on first access.
@@ -43,18 +44,21 @@ public:
     /// Replaces the saver only: a controller never initialised still falls back to JSON at first use.
     void ForceInitialize(SaveType saveType) { InitSaver(saveType); }
 
+    /// Writes the record through the saver (JSON when not initialised); the saver's failures pass on.
     void Save(std::shared_ptr<const T> data)
     {
         InitializationCheck();
         Saver().Save(std::move(data));
     }
 
+    /// The stored record, or a new one after Init() when there is no file; the saver's failures pass on.
     std::shared_ptr<T> Load()
     {
         InitializationCheck();
         return Saver().Load();
     }
 
+    /// Removes the save file, if any.
     void Delete()
     {
         InitializationCheck();

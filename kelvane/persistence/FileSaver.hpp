@@ -11,6 +11,7 @@
 
 namespace Kelvane {
 
+/// The paths and file removal both savers share.
 template <Record T> class FileSaver : public ISaver<T> {
 public:
     const std::string& EditorSavePath() const override { return editorSavePath; }

@@ -16,6 +16,7 @@
 
 namespace Kelvane {
 
+/// Stores the record as one line of JSON in "data.json".
 template <Record T> class JsonSaver : public FileSaver<T> {
 public:
     /// Reads the persistent data directory once, now.

@@ -17,7 +17,12 @@ class Collider : public Behaviour {
 public:
     bool isTrigger = false;
 
-    template <class V> void Reflect(V& v) { v("isTrigger", isTrigger); }
+    template <class V> void Reflect(V& v)
+    {
+        v("isTrigger", isTrigger);
+        v.Transient("world", world_);
+        v.Transient("proxy", proxy_);
+    }
 
     /// The solid in its own object's space, as the fields describe it now.
     virtual ColliderShape Shape() const = 0;

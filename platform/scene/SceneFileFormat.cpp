@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
+#include "platform/storage/Resources.hpp"
 
 #include <fmt/format.h>
 
@@ -35,6 +36,24 @@ std::string Located(std::string_view head, const Where& where, std::string_view 
         line += fmt::format(": field '{}'", where.field);
     }
     return line + ": " + std::string(problem);
+}
+
+FileCheck CheckFile(std::string_view name, std::string* why)
+{
+    const Resources::Lookup lookup = Resources::Find(name);
+    switch (lookup.state) {
+    case Resources::Lookup::State::File:
+        return FileCheck::File;
+    case Resources::Lookup::State::Missing:
+        return FileCheck::Missing;
+    case Resources::Lookup::State::NotAFile:
+        *why = "not a regular file";
+        return FileCheck::Unusable;
+    case Resources::Lookup::State::Refused:
+        *why = lookup.reason;
+        return FileCheck::Unusable;
+    }
+    return FileCheck::Missing;
 }
 
 std::string ShortTypeName(const std::type_info& type)

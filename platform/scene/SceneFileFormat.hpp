@@ -38,6 +38,11 @@ Where AtField(const Where& where, std::string field);
 /// The error line: the head, then object, component and field as far as known, then the problem.
 std::string Located(std::string_view head, const Where& where, std::string_view problem);
 
+/// How a resource name stands in the assets, looked up without a log line of its own.
+enum class FileCheck { File, Missing, Unusable };
+/// For Unusable, `why` is the reason worded to follow a colon ("not a regular file", "refused: ...").
+FileCheck CheckFile(std::string_view name, std::string* why);
+
 std::string ShortTypeName(const std::type_info& type);
 /// The name a file gives the component's type: its registered name, or "Transform".
 std::string ComponentName(const Component& component);

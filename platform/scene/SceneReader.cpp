@@ -4,6 +4,7 @@
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/ResourceTypes.hpp"
 #include "platform/scene/SceneFileFormat.hpp"
+#include "platform/scene/SceneFileParse.hpp"
 #include "platform/storage/Resources.hpp"
 
 #include <fmt/format.h>
@@ -19,11 +20,56 @@ namespace {
 
 using namespace SceneFormat;
 
+/// Objects inside objects a file may hold: trees are walked recursively everywhere (instantiation,
+/// writing, world placement), so a deeper one is refused here rather than overflowing the stack later.
+constexpr int MaxObjectDepth = 256;
+
+/// Characters of a value an error line shows before cutting it short.
+constexpr std::size_t ShownLength = 80;
+
+// Compact JSON of the value, stopping soon after `out` passes `limit`: a huge or deep value is never
+// written out whole only to be cut.
+void ShowInto(const Json& value, std::string& out, std::size_t limit)
+{
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        const Json start(text.substr(0, limit + 1));
+        out += start.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    if (!value.is_structured()) {
+        out += value.dump();
+        return;
+    }
+    out += value.is_array() ? '[' : '{';
+    bool first = true;
+    for (const auto& [key, item] : value.items()) {
+        if (out.size() > limit) {
+            return;
+        }
+        out += first ? "" : ",";
+        if (value.is_object()) {
+            out += Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + ":";
+        }
+        ShowInto(item, out, limit);
+        first = false;
+    }
+    out += value.is_array() ? ']' : '}';
+}
+
 /// A JSON value as it appears in an error line, cut short when long.
 std::string Shown(const Json& value)
 {
-    std::string text = value.dump();
-    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+    std::string text;
+    ShowInto(value, text, ShownLength);
+    if (text.size() <= ShownLength) {
+        return text;
+    }
+    std::size_t cut = ShownLength - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return text.substr(0, cut) + "...";
 }
 
 std::string Expected(const FieldType& type)
@@ -135,14 +181,9 @@ public:
     std::vector<GameObject*> Read(std::string_view text, Scene& staging)
     {
         try {
-            document_ = Json::parse(text);
-        } catch (const Json::exception& error) {
-            std::string what = error.what();
-            if (const auto end = what.find("] ");
-                what.starts_with("[json.exception") && end != std::string::npos) {
-                what = what.substr(end + 2);
-            }
-            Fail({}, "not valid JSON: " + what);
+            document_ = ParseText(text);
+        } catch (const FormatError& error) {
+            Fail({}, error.what());
         }
         std::string unknown;
         if (!document_.is_object()) {
@@ -161,13 +202,19 @@ public:
         }
         std::vector<GameObject*> roots;
         for (std::size_t i = 0; i < objects->size(); ++i) {
-            roots.push_back(&ReadObject((*objects)[i], nullptr, "", i, staging));
+            roots.push_back(&ReadObject((*objects)[i], nullptr, "", i, 1, staging));
         }
         for (const PendingRef& pending : refs_) {
             ResolveRef(pending);
         }
         for (const PendingEvent& pending : events_) {
             ResolveEvent(pending);
+        }
+        // Last, so that a check sees every reference and listener in place.
+        for (const PendingCheck& pending : checks_) {
+            if (const std::optional<FieldProblem> problem = pending.type->validate(*pending.component)) {
+                Fail(AtField(pending.where, problem->field), problem->problem);
+            }
         }
         return roots;
     }
@@ -232,8 +279,8 @@ public:
                 Bad(where, value, Expected(type));
             }
             std::string name = value.get<std::string>();
-            if (!name.empty() && !Resources::Exists(name)) {
-                Fail(where, fmt::format("missing resource '{}'", name));
+            if (!name.empty()) {
+                CheckResource(name, where);
             }
             static_cast<ResourceName*>(member)->name = std::move(name);
             return;
@@ -291,6 +338,25 @@ private:
         GameObject* object;
         std::string path;
     };
+    struct PendingCheck {
+        const ComponentType* type;
+        Component* component;
+        Where where;
+    };
+
+    /// Refuses a resource name that gives no readable file, with the scene file's line only.
+    void CheckResource(const std::string& name, const Where& where) const
+    {
+        std::string why;
+        switch (CheckFile(name, &why)) {
+        case FileCheck::File:
+            return;
+        case FileCheck::Missing:
+            Fail(where, fmt::format("missing resource '{}'", name));
+        case FileCheck::Unusable:
+            Fail(where, fmt::format("resource '{}': {}", name, why));
+        }
+    }
 
     long long Integer(const Json& value, long long min, long long max, const FieldType& type,
                       const Where& where)
@@ -352,7 +418,7 @@ private:
     }
 
     GameObject& ReadObject(const Json& value, Transform* parent, const std::string& parentPath,
-                           std::size_t index, Scene& staging)
+                           std::size_t index, int depth, Scene& staging)
     {
         const std::string unnamed = (parentPath.empty() ? "" : parentPath + "/") + fmt::format("#{}", index);
         if (!value.is_object()) {
@@ -367,6 +433,10 @@ private:
         }
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         const Where here{path};
+        if (depth > MaxObjectDepth) {
+            Fail(here,
+                 fmt::format("objects nested deeper than {} (children of children...)", MaxObjectDepth));
+        }
         std::string unknown;
         if (!OnlyKeys(value, {"id", "name", "tag", "active", "transform", "components", "children"},
                       &unknown)) {
@@ -413,7 +483,7 @@ private:
                 Bad(AtField(here, "children"), *children, "a list of objects");
             }
             for (std::size_t i = 0; i < children->size(); ++i) {
-                ReadObject((*children)[i], &object.transform(), path, i, staging);
+                ReadObject((*children)[i], &object.transform(), path, i, depth + 1, staging);
             }
         }
         return object;
@@ -484,6 +554,9 @@ private:
             type->reflect(component, reader);
             reader.CheckNoneUnknown();
         }
+        if (type->validate != nullptr) {
+            checks_.push_back({type, &component, here});
+        }
     }
 
     /// The object behind {"ref": id} or {"template": name}, with a label for error lines.
@@ -509,12 +582,13 @@ private:
             Bad(where, link, Expected(type));
         }
         const std::string name = templateName->get<std::string>();
-        GameObject* root = templates_ ? templates_(name) : nullptr;
-        if (root == nullptr) {
-            Fail(where, fmt::format("missing template '{}'", name));
+        const SceneFile::TemplateLookup found = templates_ ? templates_(name) : SceneFile::TemplateLookup{};
+        if (found.root == nullptr) {
+            Fail(where, found.problem.empty() ? fmt::format("missing template '{}'", name)
+                                              : fmt::format("template '{}': {}", name, found.problem));
         }
         *label = fmt::format("template '{}'", name);
-        return *root;
+        return *found.root;
     }
 
     /// The "component" and "index" of a reference link on its object; nullptr when the link names none.
@@ -584,9 +658,7 @@ private:
             Bad(pending.where, *pending.link, Expected(*pending.type));
         }
         const std::string name = resource.get<std::string>();
-        if (!Resources::Exists(name)) {
-            Fail(pending.where, fmt::format("missing resource '{}'", name));
-        }
+        CheckResource(name, pending.where);
         Object* object = nullptr;
         try {
             object = &ResourceTypes::Load(*pending.type->refType, name);
@@ -650,6 +722,7 @@ private:
     std::unordered_map<long long, Known> ids_;
     std::vector<PendingRef> refs_;
     std::vector<PendingEvent> events_;
+    std::vector<PendingCheck> checks_;
 };
 
 void FieldsReader::Field(std::string_view name, void* member, const FieldType& type)
@@ -690,8 +763,14 @@ std::vector<GameObject*> SceneFile::Load(std::string_view fileName, Scene& into,
 {
     const std::string head =
         fmt::format("{} file '{}'", kind == SceneFileKind::Scene ? "Scene" : "Template", fileName);
-    if (!Resources::Exists(fileName)) {
+    std::string why;
+    switch (CheckFile(fileName, &why)) {
+    case FileCheck::File:
+        break;
+    case FileCheck::Missing:
         throw FormatError(head + ": file not found in the assets");
+    case FileCheck::Unusable:
+        throw FormatError(head + ": " + why);
     }
     std::optional<std::string> text = Resources::LoadText(fileName);
     if (!text) {
