@@ -13,10 +13,17 @@
 #include "game/FollowSpline.hpp"
 #include "game/GameManager.hpp"
 #include "game/LegCollision.hpp"
+#include "game/LevelEvents.hpp"
 #include "game/LevelLabel.hpp"
+#include "game/LevelLook.hpp"
 #include "game/Player.hpp"
+#include "game/ProgressBar.hpp"
 #include "game/Shape.hpp"
+#include "game/SoundCue.hpp"
 #include "game/StartHint.hpp"
+#include "game/SwipePrompt.hpp"
+#include "game/TapToContinue.hpp"
+#include "game/WinBurst.hpp"
 #include "kelvane/scene/CanvasReferenceScaler.hpp"
 #include "kelvane/scene/InputPanel.hpp"
 #include "platform/animation/Animator.hpp"
@@ -30,6 +37,7 @@
 #include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/MeshRenderer.hpp"
+#include "platform/render/Sky.hpp"
 #include "platform/scene/ResourceTypes.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/spline/Spline.hpp"
@@ -513,14 +521,94 @@ GameObject& EndPanel(Scene& scene, GameObject& canvas, GameManager& manager, con
     GameObject& panel = Make(scene, name, &canvas);
     Rect(panel, {0, 0}, {1, 1});
     panel.AddComponent<Image>().color = tint;
+    // The whole screen continues: the button only shows what a tap does.
+    panel.AddComponent<TapToContinue>().OnContinue.AddPersistentListener(Ref<Object>(manager), "RetryLevel");
     Label(scene, panel, "Title", title, 150, {0, 380});
     GameObject& button = Make(scene, "RetryButton", &panel);
     Rect(button, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 230}, {0, -260});
     button.AddComponent<Image>().color = buttonColor;
-    button.AddComponent<Button>().onClick.AddPersistentListener(Ref<Object>(manager), "RetryLevel");
     Label(scene, button, "Label", buttonText, 90, {0, 0});
+    Label(scene, panel, "TapAnywhere", "Tap anywhere to continue", 56, {0, -470}, {1, 1, 1, 0.85f});
     panel.SetActive(false);
     return panel;
+}
+
+// ---- game feel: sounds, prompt, progress, win burst, looks ---------------------------------------------
+
+/// The level's progress as a bar under the level number: a dark track and a fill that grows.
+void BuildProgressBar(Scene& scene, GameObject& canvas)
+{
+    GameObject& bar = Make(scene, "ProgressBar", &canvas);
+    Rect(bar, {0.5f, 1.0f}, {0.5f, 1.0f}, {1000, 34}, {0, -215});
+    bar.AddComponent<Image>().color = {0, 0, 0, 0.35f};
+    GameObject& fill = Make(scene, "Fill", &bar);
+    RectTransform& fillRect = Rect(fill, {0, 0}, {0, 1});
+    fill.AddComponent<Image>().color = {1.0f, 0.85f, 0.2f, 1};
+    bar.AddComponent<ProgressBar>().fill = &fillRect;
+}
+
+ParticleSystem& Sparkles(Scene& scene, GameObject& parent, const std::string& name, Color color)
+{
+    // Pointing up: the systems emit along their forward.
+    GameObject& object = Make(scene, name, &parent, {}, {-90, 0, 0});
+    auto& burst = object.AddComponent<ParticleSystem>();
+    burst.looping = false;
+    burst.playOnAwake = false;
+    burst.duration = 0.2f;
+    burst.rateOverTime = 450;
+    burst.startLifetime = 1.4f;
+    burst.startSpeed = 7.5f;
+    burst.startSize = 0.09f;
+    burst.startColor = color;
+    burst.spreadAngle = 60;
+    burst.gravityModifier = 0.6f;
+    burst.maxParticles = 200;
+    return burst;
+}
+
+void BuildGameFeel(Scene& scene, GameObject& canvas)
+{
+    GameObject& lookObject = Make(scene, "LevelLook", nullptr);
+    lookObject.AddComponent<Sky>();
+    auto& look = lookObject.AddComponent<LevelLook>();
+    for (const char* name : {"Meadow", "Canyon", "Snow", "Dusk"}) {
+        look.looks.push_back({fmt::format("settings/looks/{}.json", name)});
+    }
+
+    GameObject& sounds = Make(scene, "Sounds", nullptr);
+    std::map<std::string, SoundCue*> cues;
+    for (const char* name : {"Start", "GatePassed", "ThrownBack", "Win", "Loss"}) {
+        SoundCue& cue = Make(scene, name, &sounds).AddComponent<SoundCue>();
+        cue.sound = name;
+        cues[name] = &cue;
+    }
+
+    GameObject& burstObject = Make(scene, "WinBurst", nullptr);
+    WinBurst& burst = burstObject.AddComponent<WinBurst>();
+    Sparkles(scene, burstObject, "Gold", {1.0f, 0.85f, 0.2f, 1});
+    Sparkles(scene, burstObject, "White", {1.0f, 1.0f, 1.0f, 1});
+    Sparkles(scene, burstObject, "Cyan", {0.3f, 0.9f, 1.0f, 1});
+
+    BuildProgressBar(scene, canvas);
+    // Where the start hint was: the reminder of what to do comes back there.
+    Text& promptLabel = Label(scene, canvas, "SwipePrompt", "<b>Swipe sideways</b> to match the gate", 72,
+                              {0, -620}, {1.0f, 0.92f, 0.3f, 1});
+    SwipePrompt& prompt = promptLabel.gameObject().AddComponent<SwipePrompt>();
+
+    auto& events = Make(scene, "LevelEvents", nullptr).AddComponent<LevelEvents>();
+    const auto wire = [](SceneEvent<>& event, Component& target, const char* method) {
+        event.AddPersistentListener(Ref<Object>(target), method);
+    };
+    wire(events.OnStarted, *cues["Start"], "Play");
+    wire(events.OnGatePassed, *cues["GatePassed"], "Play");
+    wire(events.OnGatePassed, prompt, "Hide");
+    wire(events.OnThrownBack, *cues["ThrownBack"], "Play");
+    wire(events.OnThrownBack, prompt, "Show");
+    wire(events.OnWon, *cues["Win"], "Play");
+    wire(events.OnWon, burst, "Play");
+    wire(events.OnWon, prompt, "Hide");
+    wire(events.OnLost, *cues["Loss"], "Play");
+    wire(events.OnLost, prompt, "Hide");
 }
 
 /// Writes one serialised field by name through a component's Reflect declaration, as a scene file does:
@@ -693,6 +781,7 @@ void BuildMainScene(Scene& scene, const std::vector<GameObject*>& levels)
     auto& top = *level.GetComponent<RectTransform>();
     top.anchorMin = top.anchorMax = {0.5f, 1.0f};
 
+    BuildGameFeel(scene, canvas);
     manager.wonPanel = &EndPanel(scene, canvas, manager, "WonPanel", "<b>Level cleared!</b>",
                                  {0.1f, 0.55f, 0.3f, 0.55f}, {0.15f, 0.75f, 0.35f, 1}, "Next level");
     manager.lostPanel = &EndPanel(scene, canvas, manager, "LostPanel", "<b>Ouch!</b>",

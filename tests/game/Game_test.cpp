@@ -93,6 +93,8 @@ TEST_F(ShippedGameTest, AWinAdvancesTheCounterAndTheRetryBuildsTheNextTemplate)
     ASSERT_TRUE(Play(bot));
     ASSERT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
     EXPECT_EQ(LevelProgress::Stored().Counter(), 1);
+    // The end panel takes taps once its first half second is over.
+    Frames(31);
     bot.PressRetry();
     Frames(2);
     const auto* root =
