@@ -78,6 +78,24 @@ TEST_F(PointerInputTest, FingersComeOutInPixelsWithTheLowestFreeIds)
     EXPECT_EQ(input.PressedCount(), 2);
 }
 
+TEST_F(PointerInputTest, PositionsCountFromTheLetterboxedViewsCorner)
+{
+    // A landscape window: the 9:16 view stands in the middle, bars either side.
+    input.SetSizes(1280, 720, 1280, 720);
+    input.SetView(Letterbox(1280, 720));
+    input.MouseButton(true, 639.5f, 359.5f, events());
+    input.MouseButton(false, 0, 0, events());
+    input.FingerDown(3, 0.25f, 0.5f, events());
+    const auto presses = Route();
+    // The finger over the left bar lies outside the view, where nothing catches it; the mouse released
+    // over the bar still tells the panel that took its press.
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_FLOAT_EQ(presses[0].position.x, 640 - 437);
+    EXPECT_FLOAT_EQ(presses[0].position.y, 360);
+    EXPECT_FALSE(presses[1].down);
+    EXPECT_FLOAT_EQ(presses[1].position.x, 0.5f - 437);
+}
+
 TEST_F(PointerInputTest, ReportsThatChangeNothingSendNothing)
 {
     struct Case {
