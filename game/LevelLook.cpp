@@ -102,7 +102,7 @@ void LevelLook::PlaceScenery(const LookSettings& look, const Spline& curve, int 
     if (look.scenery.empty()) {
         return;
     }
-    Transform& level = const_cast<Transform&>(curve.transform()).Root();
+    Transform& level = curve.transform().Root();
     const GameObject* ground = FindNamed(level.gameObject(), "Ground");
     const float groundHeight = ground ? ground->transform().Position().y : DefaultGroundHeight;
     GameObject& holder = GameObject::Create("LookScenery");
