@@ -36,6 +36,9 @@ public:
 
     /// Queues this frame's pointer input.
     void Think();
+    /// Keeps the score of a level someone else plays (a player, a replay), queuing no input: call it
+    /// before the first frame and after each.
+    void Watch();
     /// After a win or a loss: a tap on the end panel (on its button, where it has one), which reloads the
     /// scene.
     void PressRetry();
@@ -64,6 +67,8 @@ private:
         std::optional<float> target;
     };
 
+    /// The score after the frame just run; false once the level has ended or while there is no runner.
+    bool KeepScore();
     void Survey(Player& player);
     std::optional<float> TargetFor(const Player& player) const;
     /// The target it acts on now, from what it saw a reaction time ago.
@@ -80,6 +85,7 @@ private:
     bool finished_ = false;
     float startTime_ = 0;
     float endTime_ = 0;
+    float lastSeen_ = 0;
     float lastSpeed_ = 0;
     Engine::Vector2 finger_;
     int gatesPassed_ = 0;

@@ -135,8 +135,9 @@ int DesktopHost::Run(Runtime& runtime, const std::function<bool()>& keepGoing)
         const float measured = pacer_.BeginFrame();
         // Offscreen, nobody watches the clock: frames follow each other at once, each the target's length.
         const float deltaSeconds =
-            offscreen_ ? static_cast<float>(FramePacer::FrameSeconds(Application::TargetFrameRate(), false))
-                       : measured;
+            fixedFrameSeconds_ ? *fixedFrameSeconds_
+            : offscreen_ ? static_cast<float>(FramePacer::FrameSeconds(Application::TargetFrameRate(), false))
+                         : measured;
         PumpEvents(runtime);
         if (quitRequested_) {
             break;
@@ -161,6 +162,12 @@ void DesktopHost::RenderOnce(Runtime& runtime)
 {
     RefreshSize();
     Draw(runtime);
+}
+
+void DesktopHost::SetLetterboxed(bool letterboxed)
+{
+    letterboxed_ = letterboxed;
+    RefreshSize();
 }
 
 bool DesktopHost::EnableSound()
@@ -280,7 +287,7 @@ void DesktopHost::RefreshSize()
     }
     pixelWidth_ = drawableWidth;
     pixelHeight_ = drawableHeight;
-    view_ = Letterbox(pixelWidth_, pixelHeight_);
+    view_ = letterboxed_ ? Letterbox(pixelWidth_, pixelHeight_) : Viewport{0, 0, pixelWidth_, pixelHeight_};
     pointers_.SetSizes(windowWidth, windowHeight, pixelWidth_, pixelHeight_);
     pointers_.SetView(view_);
     if (Screen::Width() != view_.width || Screen::Height() != view_.height) {

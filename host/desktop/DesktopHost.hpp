@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -43,6 +44,12 @@ public:
     /// Runs frames until keepGoing() answers false (asked after each frame) or the player quits.
     /// Returns the frames run.
     int Run(Runtime& runtime, const std::function<bool()>& keepGoing = nullptr);
+    /// Every frame this long in game time, however long it takes (a recorded or replayed run); nothing:
+    /// the measured time, or the target's length offscreen.
+    void SetFixedFrameSeconds(std::optional<float> seconds) { fixedFrameSeconds_ = seconds; }
+    /// False: the whole drawable is the screen, whatever its shape (pictures that are not the game's
+    /// view, such as a level's plan). True, the default: the letterboxed 9:16 view.
+    void SetLetterboxed(bool letterboxed);
     /// Draws the runtime's scene as it stands into the back buffer, without running a frame or
     /// presenting it: what SaveScreenshot and ReadPixels then read.
     void RenderOnce(Runtime& runtime);
@@ -88,6 +95,8 @@ private:
     Viewport view_;
     int appliedFrameRate_ = std::numeric_limits<int>::min();
     bool offscreen_ = false;
+    std::optional<float> fixedFrameSeconds_;
+    bool letterboxed_ = true;
     bool vsyncActive_ = false;
     bool quitRequested_ = false;
 };
