@@ -1,8 +1,8 @@
 #include "host/desktop/DesktopHost.hpp"
 
-#include "host/desktop/CanvasRenderer.hpp"
-#include "host/desktop/DisplayError.hpp"
-#include "host/desktop/SceneRenderer.hpp"
+#include "host/gl/CanvasRenderer.hpp"
+#include "host/gl/DisplayError.hpp"
+#include "host/gl/SceneRenderer.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Time.hpp"

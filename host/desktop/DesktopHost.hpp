@@ -7,8 +7,8 @@
 #pragma once
 
 #include "host/desktop/FramePacer.hpp"
-#include "host/desktop/PointerInput.hpp"
 #include "host/desktop/Screenshot.hpp"
+#include "host/gl/PointerInput.hpp"
 
 #include <filesystem>
 #include <functional>

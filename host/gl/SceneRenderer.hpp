@@ -1,6 +1,6 @@
 // SceneRenderer: draws the active scene of a runtime from its main camera into the framebuffer bound in
-// the current GL 3.3 context. In order: a sky gradient; every enabled MeshRenderer on an active object,
-// in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit by one
+// the current GL 3.3 or WebGL 2 context. In order: a sky gradient; every enabled MeshRenderer on an active
+// object, in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit by one
 // directional light and a sky/ground ambient, hazed with distance; translucent ones after, far to near;
 // then the live particles as round camera-facing sprites that fade over their life. The GL objects are
 // made once; a frame allocates nothing beyond the draw lists it keeps and reuses.
@@ -31,7 +31,7 @@ public:
     /// Colour of a renderer without a material.
     static constexpr Color NoMaterial{0.8f, 0.8f, 0.8f};
 
-    /// Needs a current GL 3.3 core context; throws DisplayError when a shader does not build.
+    /// Needs a current GL 3.3 core or WebGL 2 context; throws DisplayError when a shader does not build.
     SceneRenderer();
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;

@@ -1,11 +1,11 @@
-#include "host/desktop/CanvasRenderer.hpp"
+#include "host/gl/CanvasRenderer.hpp"
 
-#include "OffscreenFixture.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasScaler.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "tests/host/desktop/OffscreenFixture.hpp"
 
 #include <string>
 

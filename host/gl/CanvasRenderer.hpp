@@ -3,8 +3,8 @@
 // under an enabled root canvas is a rectangle of its colour, every enabled Text a label (LabelRenderer),
 // in the same order: canvases by sortingOrder
 // (ties in scene order), and within a canvas later objects (depth first) lie on top. A disabled canvas
-// hides what is below it. Needs the current GL 3.3 context it was made in; allocates nothing per frame
-// beyond the lists it keeps.
+// hides what is below it. Needs the current GL (3.3 or WebGL 2) context it was made in; allocates nothing per
+// frame beyond the lists it keeps.
 #pragma once
 
 #include <memory>

@@ -1,9 +1,9 @@
-#include "host/desktop/PointerInput.hpp"
+#include "host/gl/PointerInput.hpp"
 
-#include "PointerRecorder.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "support/RuntimeFixture.hpp"
+#include "tests/host/desktop/PointerRecorder.hpp"
 
 using namespace Engine;
 

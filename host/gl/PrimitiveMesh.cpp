@@ -1,4 +1,4 @@
-#include "host/desktop/PrimitiveMesh.hpp"
+#include "host/gl/PrimitiveMesh.hpp"
 
 #include "platform/math/Mathf.hpp"
 

@@ -1,4 +1,4 @@
-#include "host/desktop/PointerInput.hpp"
+#include "host/gl/PointerInput.hpp"
 
 #include "platform/ui/EventSystem.hpp"
 

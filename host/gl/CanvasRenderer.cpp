@@ -1,6 +1,7 @@
-#include "host/desktop/CanvasRenderer.hpp"
+#include "host/gl/CanvasRenderer.hpp"
 
-#include "host/desktop/LabelRenderer.hpp"
+#include "host/gl/GlApi.hpp"
+#include "host/gl/LabelRenderer.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -36,7 +37,7 @@ CanvasRenderer::CanvasRenderer()
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     labels_ = std::make_unique<LabelRenderer>();
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(GlslVersion);
     canvases_.reserve(16);
     ImGui::SetCurrentContext(previous ? previous : context_);
 }

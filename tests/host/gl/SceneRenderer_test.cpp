@@ -1,8 +1,8 @@
-#include "host/desktop/SceneRenderer.hpp"
+#include "host/gl/SceneRenderer.hpp"
 
-#include "OffscreenFixture.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/particles/ParticleSystem.hpp"
+#include "tests/host/desktop/OffscreenFixture.hpp"
 
 using namespace Engine;
 

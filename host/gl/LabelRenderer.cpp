@@ -1,4 +1,4 @@
-#include "host/desktop/LabelRenderer.hpp"
+#include "host/gl/LabelRenderer.hpp"
 
 #include "platform/core/GameObject.hpp"
 #include "platform/ui/Canvas.hpp"

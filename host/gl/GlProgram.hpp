@@ -1,6 +1,7 @@
-// GlProgram: one linked GL shader program built from vertex and fragment source text. Owns the GL
-// object (freed with it); needs the GL context that was current when it was built. A source that does
-// not compile throws DisplayError with the driver's log and the program's name.
+// GlProgram: one linked GL shader program built from vertex and fragment source text, written without
+// a version line (GlApi.hpp's preamble goes first). Owns the GL object (freed with it); needs the GL
+// context that was current when it was built. A source that does not compile throws DisplayError with the
+// driver's log and the program's name.
 #pragma once
 
 namespace Engine {

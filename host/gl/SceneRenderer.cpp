@@ -1,7 +1,7 @@
-#include "host/desktop/SceneRenderer.hpp"
+#include "host/gl/SceneRenderer.hpp"
 
-#include "host/desktop/GlProgram.hpp"
-#include "host/desktop/PrimitiveMesh.hpp"
+#include "host/gl/GlProgram.hpp"
+#include "host/gl/PrimitiveMesh.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/particles/ParticleSystem.hpp"
@@ -9,7 +9,7 @@
 #include "platform/render/Material.hpp"
 #include "platform/render/MeshRenderer.hpp"
 
-#include <epoxy/gl.h>
+#include "host/gl/GlApi.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -27,7 +27,7 @@ constexpr Color GroundHaze{0.62f, 0.69f, 0.76f};
 // Squared-exponential haze: about a third at 60 units, two thirds at 100.
 constexpr float HazeDensity = 0.011f;
 
-constexpr const char* SkyVertexSource = R"(#version 330 core
+constexpr const char* SkyVertexSource = R"(
 out vec2 vNdc;
 void main() {
     // One triangle that covers the screen.
@@ -37,7 +37,7 @@ void main() {
 }
 )";
 
-constexpr const char* SkyFragmentSource = R"(#version 330 core
+constexpr const char* SkyFragmentSource = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uZenith;
@@ -57,7 +57,7 @@ void main() {
 }
 )";
 
-constexpr const char* MeshVertexSource = R"(#version 330 core
+constexpr const char* MeshVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -73,7 +73,7 @@ void main() {
 }
 )";
 
-constexpr const char* MeshFragmentSource = R"(#version 330 core
+constexpr const char* MeshFragmentSource = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 uniform vec4 uColor;
@@ -101,7 +101,7 @@ void main() {
 }
 )";
 
-constexpr const char* ParticleVertexSource = R"(#version 330 core
+constexpr const char* ParticleVertexSource = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreSize;
 layout(location = 2) in vec4 aColor;
@@ -119,7 +119,7 @@ void main() {
 }
 )";
 
-constexpr const char* ParticleFragmentSource = R"(#version 330 core
+constexpr const char* ParticleFragmentSource = R"(
 in vec2 vOffset;
 in vec4 vColor;
 out vec4 fragColor;
@@ -241,7 +241,6 @@ void SceneRenderer::Render(Runtime& runtime, int pixelWidth, int pixelHeight)
     glViewport(0, 0, pixelWidth, pixelHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearDepth(1.0);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     const Camera* camera = Camera::Main();

@@ -1,8 +1,8 @@
-#include "host/desktop/GlProgram.hpp"
+#include "host/gl/GlProgram.hpp"
 
-#include "host/desktop/DisplayError.hpp"
+#include "host/gl/DisplayError.hpp"
 
-#include <epoxy/gl.h>
+#include "host/gl/GlApi.hpp"
 
 #include <string>
 
@@ -30,7 +30,8 @@ std::string ProgramLog(GLuint program)
 GLuint Compile(const char* name, GLenum stage, const char* source)
 {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {GlslPreamble, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
