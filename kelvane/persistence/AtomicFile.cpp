@@ -3,6 +3,7 @@
 #include "kelvane/persistence/FileDescriptor.hpp"
 #include "kelvane/persistence/SaveFile.hpp"
 #include "platform/core/Errors.hpp"
+#include "platform/storage/DurableWrites.hpp"
 
 #include <atomic>
 #include <cerrno>
@@ -76,6 +77,7 @@ void AtomicFile::Commit(std::string_view bytes)
     }
     committed_ = true;
     SaveFile::SyncDirectoryOf(path_);
+    Engine::DurableWrites::Written(path_);
 }
 
 } // namespace Kelvane

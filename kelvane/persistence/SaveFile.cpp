@@ -1,6 +1,7 @@
 #include "kelvane/persistence/SaveFile.hpp"
 
 #include "platform/core/Errors.hpp"
+#include "platform/storage/DurableWrites.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -88,6 +89,7 @@ void Remove(const std::string& path)
         Fail("could not delete", path, errno);
     }
     SyncDirectoryOf(path);
+    Engine::DurableWrites::Written(path);
 }
 
 void SyncDirectoryOf(const std::string& path)

@@ -1,6 +1,7 @@
 #include "platform/services/AnalyticsFile.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/storage/DurableWrites.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -174,7 +175,9 @@ void AnalyticsFile::Send(const AnalyticsReport& report)
     }
     if (::fsync(fd_) != 0) {
         Log::Error(fmt::format("Analytics: couldn't sync {}: {}", path_.string(), Reason()));
+        return;
     }
+    DurableWrites::Written(path_);
 }
 
 std::vector<AnalyticsReport> AnalyticsFile::ReadAll(const std::filesystem::path& path)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/storage/Application.hpp"
+#include "platform/storage/DurableWrites.hpp"
 
 #include <sqlite3.h>
 
@@ -269,13 +270,14 @@ void ReportUnavailable(std::string_view action, std::string_view key)
     Log::Error("Stored settings unavailable: \"" + std::string(key) + "\" not " + std::string(action));
 }
 
-// Runs one statement with the key (and an optional value already bound at 2) to its end.
+// Runs one writing statement with the key (and an optional value already bound at 2) to its end.
 bool Execute(Store& store, sqlite3_stmt* statement, const std::string& action, std::string_view key)
 {
     if (sqlite3_step(statement) != SQLITE_DONE) {
         ReportFailure(store, action, key);
         return false;
     }
+    DurableWrites::Written(store.path);
     return true;
 }
 
@@ -390,7 +392,9 @@ void StoredSettings::DeleteAll()
     if (sqlite3_step(connection->removeAll) != SQLITE_DONE) {
         Log::Error("Stored settings: deleting every key in " + store.path.string() +
                    " failed: " + sqlite3_errmsg(connection->db));
+        return;
     }
+    DurableWrites::Written(store.path);
 }
 
 bool StoredSettings::Open(const std::filesystem::path& file)

@@ -1,7 +1,9 @@
 #include "kelvane/persistence/AtomicFile.hpp"
 #include "kelvane/persistence/BinarySaver.hpp"
 #include "kelvane/persistence/JsonSaver.hpp"
+#include "kelvane/persistence/SaveFile.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/DurableWriteRecorder.hpp"
 #include "tests/kelvane/persistence/SaveDirectory.hpp"
 #include "tests/kelvane/persistence/TestRecords.hpp"
 
@@ -60,6 +62,24 @@ TEST_F(AtomicFileTest, AFailedRenameKeepsWhatWasThereAndRemovesTheTemporary)
     }
     EXPECT_TRUE(std::filesystem::is_directory(Target()));
     EXPECT_EQ(DataEntries(), std::vector<std::string>{"data.json"});
+}
+
+TEST_F(AtomicFileTest, AReplacementAndARemovalAreReportedAsDurableWritesOnceDone)
+{
+    DurableWriteRecorder recorder;
+    {
+        AtomicFile file(Target());
+        EXPECT_TRUE(recorder.Files().empty()) << "nothing is in place before the commit";
+        file.Commit("new");
+    }
+    SaveFile::Remove(Target());
+    EXPECT_EQ(recorder.Files(), (std::vector<std::filesystem::path>{Target(), Target()}));
+
+    recorder.Clear();
+    std::filesystem::create_directory(Target());
+    EXPECT_THROW(AtomicFile(Target()).Commit("new"), Engine::IoError);
+    EXPECT_THROW(SaveFile::Remove(Target()), Engine::IoError);
+    EXPECT_TRUE(recorder.Files().empty()) << "a failed write is no durable write";
 }
 
 TEST_F(AtomicFileTest, ATemporaryLeftByAKilledSaveIsSkipped)
