@@ -1,13 +1,14 @@
 // The splitrail executable: parses the command line, picks a host, loads scene 0 and runs the game.
 #include "app/AllLevels.hpp"
 #include "app/PlayLevel.hpp"
+#include "debug/DebugLayer.hpp"
 #include "game/AutoplaySession.hpp"
 #include "game/LevelProgress.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "host/gl/DisplayError.hpp"
 #include "host/headless/HeadlessHost.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Random.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 
 #include <CLI/CLI.hpp>
@@ -34,6 +35,7 @@ struct Options {
     std::string dataDir;
     std::string assets;
     std::optional<unsigned> seed;
+    std::string debug;
 };
 
 /// Plays in a window (or offscreen, for a screenshot): the player's own game, or the bot's with
@@ -104,6 +106,12 @@ int Run(int argc, char** argv)
     app.add_option("--assets", options.assets,
                    "Directory of the game's data (default: the installed assets)");
     app.add_option("--seed", options.seed, "Seed of the random generator");
+    CLI::Option* debug = app.add_option("--debug", options.debug,
+                                        "Show the developer tools (debug panel, frame-rate counter, value "
+                                        "watcher); --debug=panel also opens the panel")
+                             ->expected(0, 1)
+                             ->type_name("[=panel]")
+                             ->check(CLI::IsMember({"panel"}));
     CLI11_PARSE(app, argc, argv);
 
     if (!options.assets.empty()) {
@@ -115,6 +123,9 @@ int Run(int argc, char** argv)
     if (options.seed) {
         Random::InitState(*options.seed);
     }
+    DebugLayer::SetMode(debug->count() == 0        ? DebugLayer::Mode::Hidden
+                        : options.debug == "panel" ? DebugLayer::Mode::PanelOpen
+                                                   : DebugLayer::Mode::Shown);
     if (options.levels == "all") {
         return PlayAllLevels(options.dataDir, options.frames);
     }

@@ -14,7 +14,7 @@
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/Haptics.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/storage/DurableWrites.hpp"
 #include "platform/storage/Resources.hpp"
 

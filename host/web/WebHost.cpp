@@ -6,8 +6,8 @@
 #include "host/gl/SceneRenderer.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
-#include "platform/loop/Time.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/loop/Screen.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/ui/EventSystem.hpp"
 
 #include <emscripten/emscripten.h>

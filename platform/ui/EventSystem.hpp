@@ -16,6 +16,7 @@
 #include "platform/math/Vector2.hpp"
 #include "platform/ui/PointerEventData.hpp"
 
+#include <functional>
 #include <vector>
 
 namespace Engine {
@@ -39,6 +40,20 @@ public:
     void Process();
     int QueuedCount() const { return static_cast<int>(queue_.size()); }
 
+    /// One host report, as queued and routed.
+    enum class Kind { Down, Move, Up };
+    struct Input {
+        Kind kind;
+        int pointerId;
+        Vector2 position;
+    };
+    /// What the last input phase routed, in order, kept until the next one: the immediate-mode GUI
+    /// takes its presses and releases from here.
+    const std::vector<Input>& LastRouted() const { return routing_; }
+    /// Lets something drawn over every canvas (the immediate-mode GUI's controls) claim presses at a
+    /// position: a claimed press, its movements and its release reach no canvas. Empty: none is claimed.
+    void SetPressClaim(std::function<bool(Vector2)> claims) { pressClaim_ = std::move(claims); }
+
     /// The topmost raycast target at a screen position, or nullptr.
     GameObject* Raycast(Vector2 position) const;
     /// Every raycast target at a screen position, topmost first.
@@ -53,12 +68,6 @@ public:
 private:
     friend class Canvas;
 
-    enum class Kind { Down, Move, Up };
-    struct Input {
-        Kind kind;
-        int pointerId;
-        Vector2 position;
-    };
     struct Pointer {
         PointerEventData data;
         bool pressed = false;
@@ -68,6 +77,7 @@ private:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
     void Enqueue(Kind kind, int pointerId, Vector2 position);
+    bool Claimed(const Input& input);
     Pointer& Track(int pointerId, Vector2 position);
     void Press(Pointer& pointer, Vector2 position);
     void Move(Pointer& pointer, Vector2 position);
@@ -80,6 +90,8 @@ private:
     std::vector<Input> queue_;
     std::vector<Input> routing_;
     std::vector<Pointer> pointers_;
+    std::function<bool(Vector2)> pressClaim_;
+    std::vector<int> claimedPointers_;
 };
 
 } // namespace Engine

@@ -1,6 +1,6 @@
 #include "host/gl/SceneRenderer.hpp"
 
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "tests/host/desktop/OffscreenFixture.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/services/AnalyticsFile.hpp"
+#include "platform/storage/DurableFile.hpp"
 #include "platform/storage/StoredSettings.hpp"
 #include "support/DurableWriteRecorder.hpp"
 #include "support/TempDir.hpp"
@@ -81,6 +82,22 @@ TEST_F(DurableWritesTest, AnAnalyticsLineIsReportedOnceItIsSynced)
     analytics.Send(AnalyticsReport::Started("1"));
     analytics.Send(AnalyticsReport::Finished(true, 0, "1"));
     EXPECT_EQ(recorder.Files(), (std::vector{file, file}));
+}
+
+TEST_F(DurableWritesTest, AReplacedAndARemovedFileAreReportedOnceDone)
+{
+    DurableWriteRecorder recorder;
+    const auto file = dir / "data.json";
+    DurableFile::Replace(file, "{}");
+    DurableFile::Remove(file);
+    EXPECT_EQ(recorder.Files(), (std::vector{file, file}));
+
+    recorder.Clear();
+    std::filesystem::create_directory(file);
+    EXPECT_THROW(DurableFile::Replace(file, "{}"), IoError);
+    EXPECT_THROW(DurableFile::Remove(file), IoError);
+    EXPECT_TRUE(recorder.Files().empty()) << "a failed write is no durable write";
+    log.Clear();
 }
 
 TEST_F(DurableWritesTest, AFailingListenerIsOneErrorLineAndTheWriteStands)
