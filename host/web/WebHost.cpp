@@ -3,11 +3,12 @@
 #include "host/gl/CanvasRenderer.hpp"
 #include "host/gl/DisplayError.hpp"
 #include "host/gl/GlApi.hpp"
+#include "host/gl/GuiPainter.hpp"
 #include "host/gl/SceneRenderer.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Screen.hpp"
-#include "platform/core/Application.hpp"
 #include "platform/ui/EventSystem.hpp"
 
 #include <emscripten/emscripten.h>
@@ -333,7 +334,7 @@ void WebHost::Draw()
         return;
     }
     sceneRenderer_->Render(*runtime_, pixelWidth_, pixelHeight_);
-    canvasRenderer_->Render(*runtime_, pixelWidth_, pixelHeight_);
+    canvasRenderer_->Render(*runtime_, pixelWidth_, pixelHeight_, GuiPainter::Paint);
     splitrail_painted(frames_);
 }
 
