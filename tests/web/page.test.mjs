@@ -1,7 +1,7 @@
 // The page in a real browser (Debian's Chromium, software WebGL): it loads cleanly and shows the level,
 // the bot wins level 1 with the result line the headless executable prints, the win outlives a reload,
-// a finger's drag moves the legs without moving the page, and the canvas fits the window at the
-// device's pixel ratio. Needs the built page (SPLITRAIL_PAGE, default build/web) and the native
+// a finger's or the mouse's drag moves the legs without moving the page, and the canvas fits the window
+// at the device's pixel ratio. Needs the built page (SPLITRAIL_PAGE, default build/web) and the native
 // executable for the headless result (SPLITRAIL_EXECUTABLE, default build/release/splitrail).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -108,43 +108,58 @@ test("the bot wins level 1 as headless does, and the win outlives a reload", { t
   }
 });
 
-test("a finger's drag moves the legs, taps vibrate, and the page stays put", async () => {
-  const { context, page, problems } = await openPage(browser);
-  try {
-    await page.addInitScript(() => {
-      window.vibrations = [];
-      navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
-    });
-    await page.goto(server.url);
-    await waitForPaints(page, 10);
+// A finger through the browser's own touch input (CDP), and the mouse, which plays as one finger.
+const pointers = {
+  finger: async (context, page) => {
     const cdp = await context.newCDPSession(page);
-    const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent",
+    const send = (type, x, y) => cdp.send("Input.dispatchTouchEvent",
       { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
+    return { down: (x, y) => send("touchStart", x, y), move: (x, y) => send("touchMove", x, y), up: () => send("touchEnd") };
+  },
+  mouse: async (context, page) => ({
+    down: async (x, y) => { await page.mouse.move(x, y); await page.mouse.down(); },
+    move: (x, y) => page.mouse.move(x, y),
+    up: () => page.mouse.up(),
+  }),
+};
 
-    await touch("touchStart", 270, 760);
-    await page.waitForTimeout(400);
-    const held = await decode(page, await page.screenshot());
-    await page.waitForTimeout(400);
-    const stillHeld = await decode(page, await page.screenshot());
-    for (let step = 1; step <= 10; ++step) {
-      await touch("touchMove", 270 + step * 18, 760);
-      await page.waitForTimeout(30);
+for (const [name, makePointer] of Object.entries(pointers)) {
+  test(`a ${name}'s drag moves the legs, the start taps, and the page stays put`, async () => {
+    const { context, page, problems } = await openPage(browser);
+    try {
+      await page.addInitScript(() => {
+        window.vibrations = [];
+        navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
+      });
+      await page.goto(server.url);
+      await waitForPaints(page, 10);
+      const pointer = await makePointer(context, page);
+
+      await pointer.down(270, 760);
+      await page.waitForTimeout(400);
+      const held = await decode(page, await page.screenshot());
+      await page.waitForTimeout(400);
+      const stillHeld = await decode(page, await page.screenshot());
+      for (let step = 1; step <= 10; ++step) {
+        await pointer.move(270 + step * 18, 760);
+        await page.waitForTimeout(30);
+      }
+      await page.waitForTimeout(400);
+      const dragged = await decode(page, await page.screenshot());
+      await pointer.up();
+
+      const unmoved = legDifference(held, stillHeld);
+      const moved = legDifference(stillHeld, dragged);
+      assert.ok(moved > 400 && moved > 3 * unmoved,
+        `the legs changed by ${moved} pixels under the drag, ${unmoved} without it`);
+      assert.ok((await page.evaluate(() => window.vibrations)).length > 0, "the start tapped");
+      assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale]), [0, 0, 1]);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
     }
-    await page.waitForTimeout(400);
-    const dragged = await decode(page, await page.screenshot());
-    await touch("touchEnd");
-
-    const unmoved = legDifference(held, stillHeld);
-    const moved = legDifference(stillHeld, dragged);
-    assert.ok(moved > 400 && moved > 3 * unmoved,
-      `the legs changed by ${moved} pixels under the drag, ${unmoved} without it`);
-    assert.ok((await page.evaluate(() => window.vibrations)).length > 0, "the start tapped");
-    assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, visualViewport.scale]), [0, 0, 1]);
-    assert.deepEqual(problems, []);
-  } finally {
-    await context.close();
-  }
-});
+  });
+}
 
 test("the canvas fills a portrait window and stands as a column in a landscape one, at the pixel ratio", async () => {
   const cases = [
