@@ -10,11 +10,11 @@
 #include "host/web/WebHost.hpp"
 #include "host/web/WebPage.hpp"
 #include "host/web/WebStorage.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/Haptics.hpp"
-#include "platform/core/Application.hpp"
 #include "platform/storage/DurableWrites.hpp"
 #include "platform/storage/Resources.hpp"
 
