@@ -333,8 +333,10 @@ void WebHost::Draw()
     if (runtime_ == nullptr || contextLost_) {
         return;
     }
-    sceneRenderer_->Render(*runtime_, pixelWidth_, pixelHeight_);
-    canvasRenderer_->Render(*runtime_, pixelWidth_, pixelHeight_, GuiPainter::Paint);
+    // The page already shapes the canvas to the game's 9:16, so the game's view is the whole framebuffer.
+    const Viewport view{0, 0, pixelWidth_, pixelHeight_};
+    sceneRenderer_->Render(*runtime_, view);
+    canvasRenderer_->Render(*runtime_, view, pixelWidth_, pixelHeight_, GuiPainter::Paint);
     splitrail_painted(frames_);
 }
 
