@@ -7,11 +7,66 @@
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 using namespace Engine;
+
+namespace {
+
+// The difficulty figure: the shortest look-ahead with which a bot of a person's reaction time still wins,
+// found on a grid of LookAheadStep seconds, at most LookAheadSteps of them.
+constexpr float Reaction = 0.25f;
+constexpr float LookAheadStep = 0.05f;
+constexpr int LookAheadSteps = 60;
+
+/// One fresh run of the level at `counter` by a bot that sees `steps` grid steps ahead; nothing when
+/// the scene does not load.
+std::optional<bool> WinsSeeing(HeadlessHost& host, Runtime& runtime, int counter, int steps, int frameLimit)
+{
+    LevelProgress(counter).Store();
+    AutoplayBot::Human human;
+    human.reactionSeconds = Reaction;
+    human.lookAheadSeconds = LookAheadStep * static_cast<float>(steps);
+    const std::optional<AutoplayOutcome> o = PlayOneLevel(host, runtime, true, frameLimit, human);
+    if (!o) {
+        return std::nullopt;
+    }
+    return o->result == AutoplayBot::Result::Won;
+}
+
+/// The difficulty figure of the level at `counter` as table text: seconds, or "-" when even the longest
+/// look-ahead loses. Bisection: a longer look-ahead never makes the bot play worse. Nothing when the scene
+/// does not load.
+std::optional<std::string> Difficulty(HeadlessHost& host, Runtime& runtime, int counter, int frameLimit)
+{
+    const auto wins = [&](int steps) { return WinsSeeing(host, runtime, counter, steps, frameLimit); };
+    const std::optional<bool> atLongest = wins(LookAheadSteps);
+    if (!atLongest) {
+        return std::nullopt;
+    }
+    if (!*atLongest) {
+        return "-";
+    }
+    int losing = -1;
+    int winning = LookAheadSteps;
+    while (winning - losing > 1) {
+        const int middle = (losing + winning) / 2;
+        const std::optional<bool> won = wins(std::max(middle, 0));
+        if (!won) {
+            return std::nullopt;
+        }
+        (*won ? winning : losing) = middle;
+    }
+    return fmt::format("{:.2f}", LookAheadStep * static_cast<float>(winning));
+}
+
+} // namespace
 
 int PlayAllLevels(const std::filesystem::path& dataDir, int frameLimit)
 {
@@ -39,21 +94,26 @@ int PlayAllLevels(const std::filesystem::path& dataDir, int frameLimit)
         std::fprintf(stderr, "splitrail: scene 0 has no level templates: nothing to play\n");
         return 1;
     }
-    std::printf("%-6s %-18s %-8s %8s %7s %9s\n", "level", "template", "result", "seconds", "passed",
-                "rejected");
+    std::printf("%-6s %-18s %-8s %8s %7s %9s %10s\n", "level", "template", "result", "seconds", "passed",
+                "rejected", "difficulty");
     int failures = 0;
     for (int i = 0; i < count; ++i) {
+        // Each template from its own counter, so a loss still leaves the table covering every template.
+        LevelProgress(i).Store();
         const std::optional<AutoplayOutcome> o = PlayOneLevel(host, runtime, true, frameLimit);
-        if (!o) {
+        const std::optional<std::string> difficulty =
+            o ? Difficulty(host, runtime, i, frameLimit) : std::nullopt;
+        if (!difficulty) {
             return 1;
         }
-        std::printf("%-6lld %-18s %-8s %8.1f %7d %9d\n", static_cast<long long>(o->level),
-                    o->templateName.c_str(), ToString(o->result).c_str(), o->seconds, o->passed, o->rejected);
+        std::printf("%-6lld %-18s %-8s %8.1f %7d %9d %10s\n", static_cast<long long>(o->level),
+                    o->templateName.c_str(), ToString(o->result).c_str(), o->seconds, o->passed, o->rejected,
+                    difficulty->c_str());
+        std::fflush(stdout);
         if (o->result != AutoplayBot::Result::Won) {
             ++failures;
-            // A loss keeps the progress: move it on by hand so the table still covers every template.
-            LevelProgress::Stored().Advanced().Store();
         }
     }
+    LevelProgress(count).Store();
     return failures == 0 ? 0 : 1;
 }

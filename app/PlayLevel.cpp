@@ -25,13 +25,15 @@ bool LoadFirstScene()
     return true;
 }
 
-std::optional<AutoplayOutcome> PlayOneLevel(HeadlessHost& host, Runtime& runtime, bool steer, int frameLimit)
+std::optional<AutoplayOutcome> PlayOneLevel(HeadlessHost& host, Runtime& runtime, bool steer, int frameLimit,
+                                            AutoplayBot::Human human)
 {
     if (!LoadFirstScene()) {
         return std::nullopt;
     }
     AutoplaySession::Settings settings;
     settings.steer = steer;
+    settings.human = human;
     AutoplaySession session(std::move(settings));
     RunSession(host, runtime, session, frameLimit, true);
     return session.Current();

@@ -27,6 +27,6 @@ void RunSession(Host& host, Engine::Runtime& runtime, AutoplaySession& session, 
 }
 
 /// Scene 0 from the start, played headless until the level ends or frameLimit frames have run; the bot
-/// steers only with `steer`. Nothing when the scene does not load.
+/// steers only with `steer`, as `human` says. Nothing when the scene does not load.
 std::optional<AutoplayOutcome> PlayOneLevel(Engine::HeadlessHost& host, Engine::Runtime& runtime, bool steer,
-                                            int frameLimit);
+                                            int frameLimit, AutoplayBot::Human human = {});

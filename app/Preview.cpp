@@ -6,7 +6,7 @@
 #include "game/FollowSpline.hpp"
 #include "game/Shape.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "host/desktop/DisplayError.hpp"
+#include "host/gl/DisplayError.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/render/Camera.hpp"
@@ -221,6 +221,8 @@ int PreviewLevel(const std::string& file, const std::string& out, int width, int
     std::unique_ptr<DesktopHost> host;
     try {
         host = std::make_unique<DesktopHost>(width, height, "splitrail preview", true);
+        // A plan of the level, not the game's view: the whole picture.
+        host->SetLetterboxed(false);
     } catch (const DisplayError& error) {
         std::fprintf(stderr, "splitrail preview: no offscreen drawing (%s)\n", error.what());
         return 1;

@@ -8,7 +8,7 @@
 #include "game/AutoplaySession.hpp"
 #include "game/LevelProgress.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "host/desktop/DisplayError.hpp"
+#include "host/gl/DisplayError.hpp"
 #include "host/headless/HeadlessHost.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Random.hpp"
@@ -45,14 +45,19 @@ struct Options {
     std::string record;
     std::string replay;
     std::string debug;
+    bool mute = false;
 };
 
 /// Plays in a window (or offscreen, for a screenshot): the player's own game, or the bot's with
-/// --autoplay, which moves on to the next level two seconds after each end.
+/// --autoplay, which moves on to the next level two seconds after each end. Only a visible window is
+/// heard, and not with --mute.
 int PlayInWindow(const Options& options, bool visible)
 {
     Runtime runtime;
     DesktopHost host(540, 960, "splitrail", !visible);
+    if (visible && !options.mute) {
+        host.EnableSound();
+    }
     if (!LoadSceneList() || !LoadFirstScene()) {
         return 1;
     }
@@ -155,6 +160,7 @@ int Run(int argc, char** argv)
                              ->expected(0, 1)
                              ->type_name("[=panel]")
                              ->check(CLI::IsMember({"panel"}));
+    app.add_flag("--mute", options.mute, "Play without sound");
     CLI11_PARSE(app, argc, argv);
 
     if (!options.assets.empty()) {

@@ -152,9 +152,15 @@ void AutoplayBot::Survey(Player& player)
               [](const Demand& a, const Demand& b) { return a.distance < b.distance; });
 }
 
-float AutoplayBot::TargetFor(const Player& player) const
+std::optional<float> AutoplayBot::TargetFor(const Player& player) const
 {
-    const float here = std::max(player.position, 0.0f) * player.spline->Length();
+    const float length = player.spline->Length();
+    const float here = std::max(player.position, 0.0f) * length;
+    // The runner's full pace in units a second: moveSpeed ten-thousandths of the length a movement step,
+    // two movement steps a fixed step.
+    const float pace = player.moveSpeed / 10000 * length * 2 / Time::FixedDeltaTime();
+    const float sight =
+        human_.lookAheadSeconds ? *human_.lookAheadSeconds * pace : std::numeric_limits<float>::infinity();
     for (const Demand& demand : demands_) {
         // A piece is behind the runner once the feet have cleared it; an accepted gate is gone.
         if (demand.distance + demand.halfDepth + Clearance < here) {
@@ -163,9 +169,26 @@ float AutoplayBot::TargetFor(const Player& player) const
         if (demand.passed) {
             continue;
         }
+        if (demand.distance - demand.halfDepth - here > sight) {
+            return std::nullopt;
+        }
         return demand.legPosition;
     }
-    return 0;
+    // The track is clear: the legs relax.
+    return 0.0f;
+}
+
+std::optional<float> AutoplayBot::Recall(float now)
+{
+    // Keep the newest sighting old enough to act on, and everything younger.
+    const float actedOn = now - human_.reactionSeconds;
+    while (sightings_.size() > 1 && sightings_[1].time <= actedOn) {
+        sightings_.pop_front();
+    }
+    if (sightings_.empty() || sightings_.front().time > actedOn) {
+        return std::nullopt;
+    }
+    return sightings_.front().target;
 }
 
 void AutoplayBot::Drag(float pixels)
@@ -249,7 +272,13 @@ void AutoplayBot::Think()
         return;
     }
     Player& player = *player_;
-    const float gap = TargetFor(player) - player.currentDelta;
+    const float now = Time::GameTime();
+    sightings_.push_back({now, TargetFor(player)});
+    // With nothing in sight the finger stays where it was sent last.
+    if (const std::optional<float> seen = Recall(now)) {
+        target_ = *seen;
+    }
+    const float gap = target_ - player.currentDelta;
     if (std::abs(gap) < 0.02f) {
         return;
     }
@@ -267,12 +296,15 @@ void AutoplayBot::PressRetry()
     if (!panel) {
         return;
     }
+    // A tap in the middle of its button where the panel has one, else in the middle of the panel.
     auto* button = panel->GetComponentInChildren<Button>();
-    if (!button) {
+    const RectTransform* rect =
+        button ? button->GetComponent<RectTransform>() : panel->GetComponent<RectTransform>();
+    if (!rect) {
         return;
     }
-    const auto rect = button->GetComponent<RectTransform>()->ScreenRect();
-    const Vector2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    const Rect area = rect->ScreenRect();
+    const Vector2 centre{area.x + area.width / 2, area.y + area.height / 2};
     Events().PointerDown(Finger, centre);
     Events().PointerUp(Finger, centre);
 }

@@ -3,7 +3,9 @@
 // finger when the level ends. It reads the scene to decide but never sets a field: the runner's drag
 // factor and leg range, the panel's scale, the gates' demands and the pieces' colliders. The host calls
 // Think() before every frame. It also keeps the score a player would see: gates passed and gates that threw
-// the runner back.
+// the runner back. A human model makes it play like a person: it sees only the pieces the runner reaches
+// within its look-ahead (seconds at the runner's full pace) and acts on what it saw a reaction time ago;
+// the default sees the whole track and acts at once.
 #pragma once
 
 #include "game/Player.hpp"
@@ -11,6 +13,8 @@
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector2.hpp"
 
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +22,25 @@ class AutoplayBot {
 public:
     enum class Result { Playing, Won, Lost };
 
+    /// How a person plays: seconds of game clock.
+    struct Human {
+        /// From seeing a piece to moving the finger for it.
+        float reactionSeconds = 0;
+        /// How far ahead pieces are seen, as time to reach them at the runner's full pace; nothing: the
+        /// whole track.
+        std::optional<float> lookAheadSeconds;
+    };
+
+    AutoplayBot() = default;
+    explicit AutoplayBot(Human human) : human_(human) {}
+
     /// Queues this frame's pointer input.
     void Think();
     /// Keeps the score of a level someone else plays (a player, a replay), queuing no input: call it
     /// before the first frame and after each.
     void Watch();
-    /// After a win or a loss: a press on the panel's retry button, which reloads the scene.
+    /// After a win or a loss: a tap on the end panel (on its button, where it has one), which reloads the
+    /// scene.
     void PressRetry();
 
     Result GetResult() const;
@@ -43,12 +60,24 @@ private:
         bool passed = false;
     };
 
+    /// What the bot saw at a moment: the leg position the first piece in sight asks for, or nothing
+    /// when no piece is in sight.
+    struct Sighting {
+        float time;
+        std::optional<float> target;
+    };
+
     /// The score after the frame just run; false once the level has ended or while there is no runner.
     bool KeepScore();
     void Survey(Player& player);
-    float TargetFor(const Player& player) const;
+    std::optional<float> TargetFor(const Player& player) const;
+    /// The target it acts on now, from what it saw a reaction time ago.
+    std::optional<float> Recall(float now);
     void Drag(float pixels);
 
+    Human human_;
+    std::deque<Sighting> sightings_;
+    float target_ = 0;
     Engine::Ref<Player> player_;
     std::vector<Demand> demands_;
     bool started_ = false;

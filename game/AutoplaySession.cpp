@@ -16,7 +16,7 @@ std::string Describe(const AutoplayOutcome& o)
                        o.templateName, ToString(o.result), o.seconds, o.passed, o.rejected);
 }
 
-AutoplaySession::AutoplaySession(Settings settings) : settings_(std::move(settings)) {}
+AutoplaySession::AutoplaySession(Settings settings) : settings_(std::move(settings)), bot_(settings_.human) {}
 
 void AutoplaySession::Tick()
 {
@@ -35,7 +35,7 @@ void AutoplaySession::Tick()
         if (endedManager_) {
             return;
         }
-        bot_ = AutoplayBot();
+        bot_ = AutoplayBot(settings_.human);
         endedAt_.reset();
         retried_ = false;
     }

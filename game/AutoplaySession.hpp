@@ -34,6 +34,8 @@ public:
         /// False: the bot only watches and keeps the score of whoever plays (a player, a replay); the level
         /// waits for their press, and the next level for their retry.
         bool steer = true;
+        /// How the bot plays; the default sees the whole track and acts at once.
+        AutoplayBot::Human human;
         /// Nothing: the session stops playing once a level has ended.
         std::optional<float> retryAfterSeconds;
         /// Called once for each level that ends.

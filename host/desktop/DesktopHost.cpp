@@ -1,13 +1,18 @@
 #include "host/desktop/DesktopHost.hpp"
 
-#include "host/desktop/CanvasRenderer.hpp"
-#include "host/desktop/DisplayError.hpp"
-#include "host/desktop/GuiPainter.hpp"
-#include "host/desktop/SceneRenderer.hpp"
+#include "host/desktop/AudioOutput.hpp"
+#include "host/desktop/ControllerRumble.hpp"
+#include "host/gl/CanvasRenderer.hpp"
+#include "host/gl/DisplayError.hpp"
+#include "host/gl/GuiPainter.hpp"
+#include "host/gl/SceneRenderer.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Screen.hpp"
+#include "platform/services/Haptics.hpp"
+#include "platform/services/Sound.hpp"
+#include "platform/storage/Resources.hpp"
 #include "platform/ui/EventSystem.hpp"
 
 #include <SDL.h>
@@ -30,6 +35,16 @@ void RequestContext(bool multisample)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? MultisampleCount : 0);
+}
+
+/// Puts the previous backend back, unless someone replaced ours since.
+template <class Service, class Backend, class Mine>
+void RestoreBackend(const std::shared_ptr<Mine>& mine, std::shared_ptr<Backend>& previous)
+{
+    if (mine && Service::Backend() == mine) {
+        Service::SetBackend(std::move(previous));
+    }
+    previous.reset();
 }
 
 } // namespace
@@ -78,6 +93,8 @@ DesktopHost::DesktopHost(int width, int height, const std::string& title, bool o
         Release();
         throw;
     }
+    rumble_ = std::make_shared<ControllerRumble>();
+    previousHaptics_ = Haptics::SetBackend(rumble_);
     ApplySwapInterval(Application::TargetFrameRate());
     RefreshSize();
     Log::Info(std::string("Desktop host: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
@@ -91,6 +108,10 @@ DesktopHost::~DesktopHost()
 
 void DesktopHost::Release()
 {
+    RestoreBackend<Sound>(audio_, previousSound_);
+    audio_.reset();
+    RestoreBackend<Haptics>(rumble_, previousHaptics_);
+    rumble_.reset();
     if (glContext_) {
         SDL_GL_MakeCurrent(window_, glContext_);
     }
@@ -143,6 +164,30 @@ void DesktopHost::RenderOnce(Runtime& runtime)
     Draw(runtime);
 }
 
+void DesktopHost::SetLetterboxed(bool letterboxed)
+{
+    letterboxed_ = letterboxed;
+    RefreshSize();
+}
+
+bool DesktopHost::EnableSound()
+{
+    if (audio_) {
+        return true;
+    }
+    audio_ = AudioOutput::Open(Resources::AssetsDirectory() / "sounds");
+    if (!audio_) {
+        return false;
+    }
+    previousSound_ = Sound::SetBackend(audio_);
+    return true;
+}
+
+int DesktopHost::ControllerCount() const
+{
+    return rumble_ ? rumble_->ControllerCount() : 0;
+}
+
 bool DesktopHost::SaveScreenshot(const std::filesystem::path& path) const
 {
     return ReadPixels().WritePng(path);
@@ -172,6 +217,10 @@ void DesktopHost::PumpEvents(Runtime& runtime)
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointers_.PressedCount() > 0) {
                 pointers_.ReleaseAll(runtime.GetService<EventSystem>());
             }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            HandleController(event);
             break;
         default:
             HandlePointer(event, runtime);
@@ -215,6 +264,18 @@ void DesktopHost::HandlePointer(const SDL_Event& event, Runtime& runtime)
     }
 }
 
+void DesktopHost::HandleController(const SDL_Event& event)
+{
+    if (!rumble_) {
+        return;
+    }
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        rumble_->DeviceAdded(event.cdevice.which);
+    } else {
+        rumble_->DeviceRemoved(event.cdevice.which);
+    }
+}
+
 void DesktopHost::RefreshSize()
 {
     int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
@@ -226,17 +287,26 @@ void DesktopHost::RefreshSize()
     }
     pixelWidth_ = drawableWidth;
     pixelHeight_ = drawableHeight;
+    view_ = letterboxed_ ? Letterbox(pixelWidth_, pixelHeight_) : Viewport{0, 0, pixelWidth_, pixelHeight_};
     pointers_.SetSizes(windowWidth, windowHeight, pixelWidth_, pixelHeight_);
-    if (Screen::Width() != pixelWidth_ || Screen::Height() != pixelHeight_) {
-        Screen::SetSize(pixelWidth_, pixelHeight_);
+    pointers_.SetView(view_);
+    if (Screen::Width() != view_.width || Screen::Height() != view_.height) {
+        Screen::SetSize(view_.width, view_.height);
     }
 }
 
 void DesktopHost::Draw(Runtime& runtime)
 {
-    sceneRenderer_->Render(runtime, pixelWidth_, pixelHeight_);
+    if (view_.width != pixelWidth_ || view_.height != pixelHeight_) {
+        // The bars beside the game's view.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    sceneRenderer_->Render(runtime, view_);
     // The immediate-mode GUI lies on top of the scene and the canvas.
-    canvasRenderer_->Render(runtime, pixelWidth_, pixelHeight_, GuiPainter::Paint);
+    canvasRenderer_->Render(runtime, view_, pixelWidth_, pixelHeight_, GuiPainter::Paint);
 }
 
 void DesktopHost::ApplySwapInterval(int targetFrameRate)

@@ -1,14 +1,17 @@
-// DesktopHost: the game in a resizable portrait window with a GL 3.3 core context. A frame: pump the
-// window's events (mouse and touch to the UI event system; Esc, back or closing quits), runtime.Frame(dt),
-// draw the scene and the interface, present, pace to Application::TargetFrameRate(). The game's screen
-// size follows the drawable's pixels. `offscreen` uses SDL's offscreen driver (software GL, no display)
-// for tests and screenshots: the same drawing, frames of the target length back to back, not in real
-// time. Construction throws DisplayError when no window or context can be had.
+// DesktopHost: the game in a resizable window with a GL 3.3 core context. A frame: pump the window's
+// events (mouse and touch to the UI event system; Esc, back or closing quits; controllers come and go),
+// runtime.Frame(dt), draw the scene and the interface, present, pace to Application::TargetFrameRate().
+// The game keeps its portrait shape: its screen is the letterboxed 9:16 view of the drawable (Letterbox),
+// black bars fill the rest. Haptic taps rumble connected game controllers; sound plays once asked for
+// (EnableSound). `offscreen` uses SDL's offscreen driver (software GL, no display) for tests and
+// screenshots: the same drawing, frames of the target length back to back, not in real time.
+// Construction throws DisplayError when no window or context can be had.
 #pragma once
 
 #include "host/desktop/FramePacer.hpp"
-#include "host/desktop/PointerInput.hpp"
+#include "host/gl/Letterbox.hpp"
 #include "host/desktop/Screenshot.hpp"
+#include "host/gl/PointerInput.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -22,9 +25,13 @@ union SDL_Event;
 
 namespace Engine {
 
+class AudioOutput;
 class CanvasRenderer;
+class ControllerRumble;
+class HapticsBackend;
 class Runtime;
 class SceneRenderer;
+class SoundBackend;
 
 class DesktopHost {
 public:
@@ -40,6 +47,9 @@ public:
     /// Every frame this long in game time, however long it takes (a recorded or replayed run); nothing:
     /// the measured time, or the target's length offscreen.
     void SetFixedFrameSeconds(std::optional<float> seconds) { fixedFrameSeconds_ = seconds; }
+    /// False: the whole drawable is the screen, whatever its shape (pictures that are not the game's
+    /// view, such as a level's plan). True, the default: the letterboxed 9:16 view.
+    void SetLetterboxed(bool letterboxed);
     /// Draws the runtime's scene as it stands into the back buffer, without running a frame or
     /// presenting it: what SaveScreenshot and ReadPixels then read.
     void RenderOnce(Runtime& runtime);
@@ -47,15 +57,24 @@ public:
     bool SaveScreenshot(const std::filesystem::path& path) const;
     Screenshot ReadPixels() const;
 
-    /// The drawable's size in pixels, as Screen::Width() and Screen::Height() report it.
+    /// Opens the audio device and plays the game's sounds (the assets' "sounds/") from now on; false, with
+    /// an information line, when there is no device, and the game stays silent.
+    bool EnableSound();
+
+    /// The drawable's size in pixels.
     int PixelWidth() const { return pixelWidth_; }
     int PixelHeight() const { return pixelHeight_; }
+    /// The game's view in the drawable, whose size Screen::Width() and Screen::Height() report.
+    const Viewport& View() const { return view_; }
+    /// The controllers open for rumble now.
+    int ControllerCount() const;
     /// Whether the player asked to quit (Esc, back, closing the window).
     bool QuitRequested() const { return quitRequested_; }
 
 private:
     void PumpEvents(Runtime& runtime);
     void HandlePointer(const SDL_Event& event, Runtime& runtime);
+    void HandleController(const SDL_Event& event);
     void RefreshSize();
     void Draw(Runtime& runtime);
     void ApplySwapInterval(int targetFrameRate);
@@ -65,13 +84,19 @@ private:
     void* glContext_ = nullptr;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     std::unique_ptr<CanvasRenderer> canvasRenderer_;
+    std::shared_ptr<ControllerRumble> rumble_;
+    std::shared_ptr<HapticsBackend> previousHaptics_;
+    std::shared_ptr<AudioOutput> audio_;
+    std::shared_ptr<SoundBackend> previousSound_;
     PointerInput pointers_;
     FramePacer pacer_;
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
+    Viewport view_;
     int appliedFrameRate_ = std::numeric_limits<int>::min();
     bool offscreen_ = false;
     std::optional<float> fixedFrameSeconds_;
+    bool letterboxed_ = true;
     bool vsyncActive_ = false;
     bool quitRequested_ = false;
 };

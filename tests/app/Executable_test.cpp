@@ -135,6 +135,33 @@ TEST(Executable, LevelsAllPlaysEveryTemplateAndLeavesNoScratchFolder)
     EXPECT_TRUE(std::filesystem::exists(data / "settings.sqlite"));
 }
 
+TEST(Executable, LevelsAllEndsEveryRowWithTheLevelsDifficultyFigure)
+{
+    const Finished run = RunGame({"--levels", "all", "--assets", Assets});
+    ASSERT_EQ(run.exitCode, 0) << run.Last();
+    const auto header = std::find_if(run.lines.begin(), run.lines.end(),
+                                     [](const std::string& line) { return line.starts_with("level "); });
+    ASSERT_NE(header, run.lines.end());
+    EXPECT_TRUE(std::regex_match(
+        *header, std::regex(R"(level +template +result +seconds +passed +rejected +difficulty)")))
+        << *header;
+    // Seconds of look-ahead in steps of 0.05 up to 3, or "-" when even 3 s lose.
+    const std::regex row(
+        R"(\d+ +levels/Level\d\d +(won|lost|unfinished) +\d+\.\d +\d+ +\d+ +(\d\.\d[05]|-))");
+    int rows = 0;
+    for (const std::string& line : run.lines) {
+        std::smatch figure;
+        if (std::regex_match(line, figure, row)) {
+            ++rows;
+            if (figure[2] != "-") {
+                EXPECT_LE(std::stof(figure[2]), 3.0f) << line;
+            }
+        }
+    }
+    EXPECT_EQ(rows, TableRows(run));
+    EXPECT_EQ(rows, 10);
+}
+
 TEST(Executable, LevelsAllWithoutAUsableTemporaryFolderNeedsOnlyADataDirectory)
 {
     TempDir scratch;

@@ -2,6 +2,7 @@
 // the gates' demands and where the obstacles stand.
 #include "GameFixture.hpp"
 #include "game/AutoplayBot.hpp"
+#include "platform/loop/Time.hpp"
 
 #include <ostream>
 #include <utility>
@@ -104,6 +105,91 @@ TEST_P(AutoplayBotObstacleTest, MeetsAPieceWithTheLegsAsFarAsTheyGoTheWayThatCle
     AutoplayBot bot;
     EXPECT_NEAR(LegsAt(bot, 39), GetParam().legs, 0.02f);
 }
+
+// The human model: the pieces the runner reaches within the look-ahead are seen, and a move follows a
+// sighting by the reaction time. The fixture's runner covers 10 units a second at full pace.
+TEST_F(AutoplayBotTest, WithAShortLookAheadTheLegsWaitUntilThePieceComesIntoSight)
+{
+    AddGate(60, 1);
+    Build();
+    AutoplayBot::Human human;
+    human.lookAheadSeconds = 0.5f;
+    AutoplayBot bot(human);
+    EXPECT_FLOAT_EQ(LegsAt(bot, 50), 0) << "5 units ahead of the gate's face is out of sight";
+    EXPECT_NEAR(LegsAt(bot, 59.5f), 1, 0.02f);
+    EXPECT_EQ(bot.GatesRejected(), 0);
+}
+
+TEST_F(AutoplayBotTest, TheDefaultBotSeesTheWholeTrackAtOnce)
+{
+    AddGate(60, 1);
+    Build();
+    AutoplayBot bot;
+    EXPECT_NEAR(LegsAt(bot, 10), 1, 0.02f);
+}
+
+class AutoplayBotReactionTest : public AutoplayBotTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(AutoplayBotReactionTest, AMoveFollowsTheSightingByTheReactionTime)
+{
+    const float reaction = GetParam();
+    AddGate(60, 1);
+    Build();
+    AutoplayBot::Human human;
+    human.reactionSeconds = reaction;
+    AutoplayBot bot(human);
+    // The first thought presses the panel; the second sees the gate.
+    bot.Think();
+    Frames(1);
+    const float seen = Time::GameTime();
+    float moved = -1;
+    for (int frame = 0; frame < 120 && moved < 0; ++frame) {
+        bot.Think();
+        Frames(1);
+        moved = player->currentDelta != 0 ? Time::GameTime() : -1;
+    }
+    ASSERT_GE(moved, 0);
+    // The finger moves in the first frame after the reaction time is over.
+    EXPECT_GE(moved - seen, reaction);
+    EXPECT_LE(moved - seen, reaction + 2.5f / 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reactions, AutoplayBotReactionTest, ::testing::Values(0.0f, 0.25f, 0.6f));
+
+struct Sight {
+    float lookAhead;
+    AutoplayBot::Result result;
+};
+
+void PrintTo(const Sight& s, std::ostream* out)
+{
+    *out << "look-ahead " << s.lookAhead << " s";
+}
+
+class AutoplayBotSightTest : public AutoplayBotTest, public ::testing::WithParamInterface<Sight> {};
+
+// A block across the track 30 units on; the bot reacts in 0.25 s and needs about 0.1 s to spread the legs.
+TEST_P(AutoplayBotSightTest, SeeingTooLateForTheReactionLosesWhereSeeingEarlierWins)
+{
+    AddObstacle(40, 0, 1.1f);
+    Build();
+    AutoplayBot::Human human;
+    human.reactionSeconds = 0.25f;
+    human.lookAheadSeconds = GetParam().lookAhead;
+    AutoplayBot bot(human);
+    for (int frame = 0;
+         frame < 60 * 30 && !(bot.Started() && bot.GetResult() != AutoplayBot::Result::Playing); ++frame) {
+        bot.Think();
+        Frames(1);
+    }
+    EXPECT_EQ(bot.GetResult(), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sights, AutoplayBotSightTest,
+                         ::testing::Values(Sight{0.0f, AutoplayBot::Result::Lost},
+                                           Sight{0.25f, AutoplayBot::Result::Lost},
+                                           Sight{0.6f, AutoplayBot::Result::Won},
+                                           Sight{3, AutoplayBot::Result::Won}));
 
 INSTANTIATE_TEST_SUITE_P(Pieces, AutoplayBotObstacleTest,
                          ::testing::Values(Obstacle{{{0, 1.1f}}, 0.9f, 0.9f}, Obstacle{{{0.5f, 2.0f}}, 1, 1},

@@ -96,6 +96,8 @@ TEST_F(ShippedGameTest, AWinAdvancesTheCounterAndTheRetryBuildsTheNextTemplate)
     ASSERT_TRUE(Play(bot));
     ASSERT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
     EXPECT_EQ(LevelProgress::Stored().Counter(), 1);
+    // The end panel takes taps once its first half second is over.
+    Frames(31);
     bot.PressRetry();
     Frames(2);
     const auto* root =
@@ -177,8 +179,13 @@ TEST_F(ShippedGameTest, SceneZeroListsEveryLevelFileAndEveryPrefabLoads)
     EXPECT_EQ(listed, files);
     EXPECT_NE(scene().Find(GameManager::Instance().levels[0]->Name() + "/Track/Rails"), nullptr);
 
-    for (const auto& entry : std::filesystem::directory_iterator(assets / "prefabs")) {
-        const std::string name = "prefabs/" + entry.path().stem().string();
+    // Folders of prefabs included (the looks' scenery).
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets / "prefabs")) {
+        if (!entry.is_regular_file()) {
+            continue;
+        }
+        const std::filesystem::path relative = std::filesystem::relative(entry.path(), assets);
+        const std::string name = (relative.parent_path() / relative.stem()).string();
         EXPECT_NE(SceneManager::LoadTemplate(name), nullptr) << name;
     }
 }

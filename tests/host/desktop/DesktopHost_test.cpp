@@ -2,7 +2,13 @@
 
 #include "OffscreenFixture.hpp"
 #include "PointerRecorder.hpp"
+#include "host/gl/Letterbox.hpp"
+#include "kelvane/scene/InputPanel.hpp"
 #include "platform/loop/Time.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/storage/Resources.hpp"
+#include "platform/storage/StoredSettings.hpp"
+#include "platform/ui/Text.hpp"
 #include "support/TempDir.hpp"
 
 #include <SDL2/SDL.h>
@@ -98,5 +104,125 @@ TEST_F(DesktopHostTest, SaveScreenshotWritesTheDrawnFrame)
     stbi_image_free(pixels);
     EXPECT_TRUE(IsReddish(Centre(drawn)));
 }
+
+} // namespace
+
+// The shipped scene 0 in windows of the game's shape and of a landscape shape: the game keeps its 9:16
+// view, letterboxed, so its start hint stays whole on screen and a click lands where the player sees it.
+namespace {
+
+/// A window opened at one size and shown at another (the player resized it after the scene loaded).
+struct Window {
+    int width;
+    int height;
+    int openedWidth;
+    int openedHeight;
+};
+
+void PrintTo(const Window& w, std::ostream* out)
+{
+    *out << w.width << " x " << w.height << " (opened at " << w.openedWidth << " x " << w.openedHeight << ")";
+}
+
+class LetterboxedSceneTest : public RuntimeTest, public ::testing::WithParamInterface<Window> {
+protected:
+    void SetUp() override
+    {
+        try {
+            host = std::make_unique<DesktopHost>(GetParam().openedWidth, GetParam().openedHeight,
+                                                 "splitrail test", true);
+        } catch (const DisplayError& error) {
+            GTEST_SKIP() << "no offscreen GL 3.3 context here: " << error.what();
+        }
+        Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
+        StoredSettings::DeleteAll();
+        ASSERT_TRUE(SceneManager::LoadSceneList());
+        ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), GetParam().width, GetParam().height);
+        host->Run(runtime, [] { return false; });
+        ASSERT_EQ(host->PixelWidth(), GetParam().width) << "the window takes its size";
+        ASSERT_EQ(host->PixelHeight(), GetParam().height);
+    }
+
+    Text& Hint()
+    {
+        return *scene().Find("Canvas")->transform().Find("InputPanel/Hint")->GetComponent<Text>();
+    }
+
+    std::unique_ptr<DesktopHost> host;
+};
+
+TEST_P(LetterboxedSceneTest, TheViewKeepsThePortraitShapeAndTheScreenIsThatView)
+{
+    const Viewport view = host->View();
+    EXPECT_EQ(view, Letterbox(GetParam().width, GetParam().height));
+    EXPECT_NEAR(static_cast<float>(view.width) / static_cast<float>(view.height), 9.0f / 16.0f, 0.01f);
+    EXPECT_EQ(Screen::Width(), view.width);
+    EXPECT_EQ(Screen::Height(), view.height);
+}
+
+TEST_P(LetterboxedSceneTest, TheStartHintIsWhollyOnScreenAndTheBarsAreBlack)
+{
+    ASSERT_TRUE(Hint().gameObject().ActiveInHierarchy());
+    host->RenderOnce(runtime);
+    const Screenshot withHint = host->ReadPixels();
+    Hint().SetEnabled(false);
+    host->RenderOnce(runtime);
+    const Screenshot without = host->ReadPixels();
+
+    // The hint's pixels are those that change when it goes.
+    int count = 0;
+    int left = withHint.width, right = -1, bottom = withHint.height, top = -1;
+    for (int y = 0; y < withHint.height; ++y) {
+        for (int x = 0; x < withHint.width; ++x) {
+            if (Difference(withHint.At(x, y), without.At(x, y)) > 0.05f) {
+                ++count;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::min(bottom, y);
+                top = std::max(top, y);
+            }
+        }
+    }
+    const Viewport view = host->View();
+    ASSERT_GT(count, 100) << "the hint shows";
+    // Wholly inside the view, clear of its edges: nothing of it is cut off.
+    EXPECT_GT(left, view.x + 1);
+    EXPECT_LT(right, view.x + view.width - 2);
+    EXPECT_GT(bottom, view.y + 1);
+    EXPECT_LT(top, view.y + view.height - 2);
+    for (int y = 0; y < withHint.height; y += 7) {
+        for (int x = 0; x < view.x; x += 5) {
+            EXPECT_LT(Difference(withHint.At(x, y), Color::Black()), 0.01f) << x << ", " << y;
+            EXPECT_LT(Difference(withHint.At(withHint.width - 1 - x, y), Color::Black()), 0.01f);
+        }
+    }
+}
+
+TEST_P(LetterboxedSceneTest, AClickInTheMiddleOfTheWindowReachesThePanelInItsMiddle)
+{
+    auto& panel =
+        *scene().Find("Canvas")->transform().Find("InputPanel")->GetComponent<Kelvane::InputPanel>();
+    std::vector<Vector2> presses;
+    panel.OnPointerDownFullInfo.AddListener(
+        [&](PointerEventData& data) { presses.push_back(data.position); });
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = GetParam().width / 2;
+    press.button.y = GetParam().height / 2;
+    ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+    host->Run(runtime, [] { return false; });
+
+    ASSERT_EQ(presses.size(), 1u);
+    const Rect rect = panel.GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_NEAR(presses[0].x, rect.x + rect.width / 2, 1.0f);
+    EXPECT_NEAR(presses[0].y, rect.y + rect.height / 2, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LetterboxedSceneTest,
+                         ::testing::Values(Window{540, 960, 540, 960}, Window{1280, 720, 1280, 720},
+                                           Window{1280, 720, 540, 960}, Window{540, 960, 1280, 720}));
 
 } // namespace

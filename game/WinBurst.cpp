@@ -1,0 +1,29 @@
+#include "game/WinBurst.hpp"
+
+#include "game/GameManager.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/loop/Runtime.hpp"
+#include "platform/particles/ParticleSystem.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+
+using namespace Engine;
+
+SPLITRAIL_COMPONENT(WinBurst)
+
+void WinBurst::Start()
+{
+    if (const GameManager* manager = Runtime::Current().ActiveScene().FindFirstObjectByType<GameManager>()) {
+        player_ = manager->player;
+    }
+}
+
+void WinBurst::Play()
+{
+    if (player_) {
+        transform().SetPosition(player_->transform().Position() + offset);
+    }
+    for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>()) {
+        // Each system once, itself only: the walk reaches the children.
+        system->Play(false);
+    }
+}

@@ -1,0 +1,26 @@
+// SoundClip: one sound effect in memory, as the desktop's mixer plays it: 16-bit signed mono samples at
+// the mixer's rate. Loading reads a WAV file of any format SDL reads and converts it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+struct SoundClip {
+    std::vector<std::int16_t> samples;
+    int sampleRate = 0;
+
+    float Seconds() const
+    {
+        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;
+    }
+};
+
+/// The file as mono samples at sampleRate; nothing, with one error line naming the file, when it is not
+/// a WAV file SDL can read.
+std::optional<SoundClip> LoadSoundClip(const std::filesystem::path& file, int sampleRate);
+
+} // namespace Engine

@@ -1,0 +1,219 @@
+// The level's moments reach scene 0 as events, each once and in the frame it happens, read from the level
+// without touching it.
+#include "game/LevelEvents.hpp"
+
+#include "GameFixture.hpp"
+#include "game/AutoplayBot.hpp"
+#include "game/SwipePrompt.hpp"
+#include "platform/loop/Time.hpp"
+#include "platform/scene/SceneManager.hpp"
+#include "platform/services/SoundRecorder.hpp"
+#include "platform/ui/EventSystem.hpp"
+
+#include <algorithm>
+#include <functional>
+
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+class LevelEventsTest : public GameTest {
+protected:
+    struct Raised {
+        std::string name;
+        int frame;
+        bool operator==(const Raised&) const = default;
+    };
+
+    void AddEvents()
+    {
+        LevelEvents& events = GameObject::Create("LevelEvents").AddComponent<LevelEvents>();
+        const auto record = [this](const char* name) {
+            return [this, name] { raised.push_back({name, Time::FrameCount()}); };
+        };
+        events.OnStarted.AddListener(record("started"));
+        events.OnGatePassed.AddListener(record("gate passed"));
+        events.OnThrownBack.AddListener(record("thrown back"));
+        events.OnWon.AddListener(record("won"));
+        events.OnLost.AddListener(record("lost"));
+    }
+
+    /// A tap on the input panel, as a finger starts the level: it takes effect in the next frame.
+    void Tap()
+    {
+        auto& input = runtime.GetService<EventSystem>();
+        input.PointerDown(0, {100, 100});
+        input.PointerUp(0, {100, 100});
+    }
+
+    int FiguresShowing()
+    {
+        int showing = 0;
+        for (Shape* gate : runtime.ActiveScene().FindObjectsByType<Shape>()) {
+            showing += gate->shape->gameObject().ActiveSelf() ? 1 : 0;
+        }
+        return showing;
+    }
+
+    std::vector<Raised> raised;
+};
+
+TEST_F(LevelEventsTest, EachMomentComesOnceInTheFrameItHappens)
+{
+    // A runner that recovers its speed gradually, as in the shipped levels, so a gate throws it back and
+    // clear of the gate.
+    Player& runner = *Template().GetComponentInChildren<Player>();
+    runner.acceleration = 0.1f;
+    runner.getBackStrength = -30;
+    AddGate(30, 1);
+    AddGate(60, -1);
+    AddEvents();
+    Build();
+    EXPECT_TRUE(raised.empty()) << "nothing before the start";
+
+    // What the test sees happen, frame by frame, beside what the events say.
+    std::vector<Raised> seen;
+    Tap();
+    Frames(1);
+    seen.push_back({"started", Time::FrameCount()});
+    player->currentDelta = 1;
+    int showing = FiguresShowing();
+    float lastSpeed = player->CurrentSpeed();
+    for (int frame = 0; frame < 60 * 30 && !won->ActiveSelf(); ++frame) {
+        Frames(1);
+        for (const int now = FiguresShowing(); showing > now; --showing) {
+            seen.push_back({"gate passed", Time::FrameCount()});
+        }
+        if (player->CurrentSpeed() < lastSpeed - LevelEvents::ThrowBackDrop) {
+            seen.push_back({"thrown back", Time::FrameCount()});
+            // The second gate wants the legs closed.
+            player->currentDelta = -1;
+        }
+        lastSpeed = player->CurrentSpeed();
+    }
+    ASSERT_TRUE(won->ActiveSelf());
+    seen.push_back({"won", Time::FrameCount()});
+    ASSERT_EQ(seen.size(), 5u)
+        << "the start, the first gate, the throw-back at the second, the second, the win";
+    EXPECT_EQ(raised, seen);
+
+    Frames(60);
+    EXPECT_EQ(raised.size(), seen.size()) << "nothing after the end";
+}
+
+TEST_F(LevelEventsTest, ALossComesOnceInItsFrameAndEndsTheEvents)
+{
+    GameObject& wall = Child(Template(), "Wall", {0, 0.5f, 40});
+    wall.SetTag("Obstacle");
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {10, 2, 0.6f};
+    AddEvents();
+    Build();
+    Tap();
+    int lostAt = -1;
+    for (int frame = 0; frame < 60 * 10 && lostAt < 0; ++frame) {
+        Frames(1);
+        lostAt = lost->ActiveSelf() ? Time::FrameCount() : -1;
+    }
+    ASSERT_GE(lostAt, 0);
+    Frames(60);
+    ASSERT_EQ(raised.size(), 2u);
+    EXPECT_EQ(raised[0].name, "started");
+    EXPECT_EQ(raised[1], (Raised{"lost", lostAt}));
+}
+
+TEST_F(LevelEventsTest, WithoutALevelNothingIsRaisedAndNothingIsSaid)
+{
+    AddEvents();
+    Frames(30);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+} // namespace
+
+// Scene 0 wires the moments to its sounds, the swipe prompt and the win burst.
+namespace {
+
+class ShippedMomentsTest : public RuntimeTest {
+protected:
+    ShippedMomentsTest()
+    {
+        Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
+        StoredSettings::DeleteAll();
+        EXPECT_TRUE(SceneManager::LoadSceneList());
+        EXPECT_TRUE(SceneManager::LoadSceneNow(0));
+    }
+
+    /// Plays to the end; calls `everyFrame` after each frame.
+    void Play(
+        AutoplayBot& bot, const std::function<void()>& everyFrame = [] {})
+    {
+        for (int frame = 0; frame < 60 * 90; ++frame) {
+            bot.Think();
+            Frames(1);
+            everyFrame();
+            if (bot.Started() && bot.GetResult() != AutoplayBot::Result::Playing) {
+                return;
+            }
+        }
+        ADD_FAILURE() << "the level never ended";
+    }
+
+    AnalyticsRecorder analytics;
+    SoundRecorder sounds;
+};
+
+TEST_F(ShippedMomentsTest, AWonLevelSoundsItsStartEveryGateAndTheWin)
+{
+    AutoplayBot bot;
+    int wonAt = -1;
+    Play(bot, [&] {
+        if (wonAt < 0 && GameManager::Instance().wonPanel->ActiveSelf()) {
+            wonAt = Time::FrameCount();
+        }
+    });
+    ASSERT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
+    std::vector<std::string> expected{"Start"};
+    expected.insert(expected.end(), static_cast<std::size_t>(bot.GatesPassed()), "GatePassed");
+    expected.push_back("Win");
+    EXPECT_EQ(sounds.Names(), expected);
+    EXPECT_EQ(sounds.Sounds().back().frame, wonAt);
+    const auto* burst = scene().Find("WinBurst");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_GT(burst->GetComponentInChildren<ParticleSystem>()->ParticleCount(), 0) << "the win bursts";
+}
+
+TEST_F(ShippedMomentsTest, AThrowBackSoundsAndBringsTheSwipePromptBackUntilTheNextGate)
+{
+    // A player who sees nothing ahead meets every gate with the legs as they were.
+    AutoplayBot::Human blind;
+    blind.reactionSeconds = 0.25f;
+    blind.lookAheadSeconds = 0.0f;
+    AutoplayBot bot(blind);
+    const SwipePrompt& prompt = *scene().FindFirstObjectByType<SwipePrompt>();
+    int promptedAt = -1;
+    Play(bot, [&] {
+        if (promptedAt < 0 && prompt.Showing()) {
+            promptedAt = Time::FrameCount();
+        }
+    });
+    ASSERT_GT(bot.GatesRejected(), 0);
+    const auto played = sounds.Sounds();
+    const auto thrown = std::find_if(played.begin(), played.end(),
+                                     [](const SoundRecorder::Played& p) { return p.name == "ThrownBack"; });
+    ASSERT_NE(thrown, played.end());
+    EXPECT_EQ(promptedAt, thrown->frame) << "the prompt comes with the throw-back";
+    EXPECT_FALSE(prompt.Showing()) << "gone by the end";
+    EXPECT_EQ(played.front().name, "Start");
+    EXPECT_EQ(static_cast<int>(
+                  std::count_if(played.begin(), played.end(),
+                                [](const SoundRecorder::Played& p) { return p.name == "GatePassed"; })),
+              bot.GatesPassed());
+}
+
+} // namespace
