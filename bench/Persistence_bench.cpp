@@ -4,6 +4,7 @@
 #include "kelvane/persistence/BinaryRecord.hpp"
 #include "kelvane/persistence/BinarySaver.hpp"
 #include "kelvane/persistence/JsonSaver.hpp"
+#include "kelvane/persistence/RecordParser.hpp"
 #include "kelvane/persistence/RecordReader.hpp"
 #include "kelvane/persistence/RecordWriter.hpp"
 #include "platform/core/Application.hpp"
@@ -136,7 +137,22 @@ static void BM_RecordToJsonText(benchmark::State& state)
 }
 BENCHMARK(BM_RecordToJsonText)->Unit(benchmark::kMicrosecond);
 
+// Straight from the text into the record, as the JSON saver reads it.
 static void BM_JsonTextToRecord(benchmark::State& state)
+{
+    const std::string text = JsonText();
+    for (auto _ : state) {
+        Career career;
+        if (!Kelvane::RecordParser::FromJson(text, career)) {
+            state.SkipWithError("the text did not read straight into the record");
+        }
+        benchmark::DoNotOptimize(career.coins);
+    }
+}
+BENCHMARK(BM_JsonTextToRecord)->Unit(benchmark::kMicrosecond);
+
+// Through a value tree first, as a reader of the text's failures does.
+static void BM_JsonTextToRecordThroughTree(benchmark::State& state)
 {
     const std::string text = JsonText();
     for (auto _ : state) {
@@ -145,7 +161,7 @@ static void BM_JsonTextToRecord(benchmark::State& state)
         benchmark::DoNotOptimize(career.coins);
     }
 }
-BENCHMARK(BM_JsonTextToRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonTextToRecordThroughTree)->Unit(benchmark::kMicrosecond);
 
 static void BM_RecordToCbor(benchmark::State& state)
 {
@@ -164,7 +180,9 @@ static void BM_CborToRecord(benchmark::State& state)
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (auto _ : state) {
         Career career;
-        Kelvane::ReadRecord(Kelvane::BinaryRecord::Decode(view, "Career", "data.bin"), career, "data.bin");
+        if (!Kelvane::RecordParser::FromCbor(view, career, "Career", Kelvane::BinaryRecord::MaxDepth)) {
+            state.SkipWithError("the bytes did not read straight into the record");
+        }
         benchmark::DoNotOptimize(career.coins);
     }
 }

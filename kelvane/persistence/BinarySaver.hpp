@@ -6,6 +6,7 @@
 
 #include "kelvane/persistence/BinaryRecord.hpp"
 #include "kelvane/persistence/FileSaver.hpp"
+#include "kelvane/persistence/RecordParser.hpp"
 #include "kelvane/persistence/RecordReader.hpp"
 #include "kelvane/persistence/RecordTypeName.hpp"
 #include "kelvane/persistence/RecordWriter.hpp"
@@ -57,22 +58,20 @@ public:
     std::shared_ptr<T> Load() override
     {
         const std::string path = GetPath();
-        auto record = std::make_shared<T>();
-        if (!Engine::DurableFile::Exists(path)) {
+        const std::optional<std::string> bytes = FileSaver<T>::ReadExisting(path);
+        if (!bytes) {
+            auto record = std::make_shared<T>();
             record->Init();
             Save(record);
             return record;
         }
-        std::string bytes;
-        try {
-            bytes = Engine::DurableFile::Read(path, MaxSaveFileSize);
-        } catch (const std::exception& failure) {
-            Engine::Log::Error("Couldn't read data from " + path + " due to: " + failure.what());
-            throw;
-        }
         try {
             auto loaded = std::make_shared<T>();
-            ReadRecord(BinaryRecord::Decode(bytes, RecordTypeName<T>(), path), *loaded, path);
+            // Straight from the bytes; whatever that refuses is read again through the tree, which says why.
+            if (!RecordParser::FromCbor(*bytes, *loaded, RecordTypeName<T>(), BinaryRecord::MaxDepth)) {
+                loaded = std::make_shared<T>();
+                ReadRecord(BinaryRecord::Decode(*bytes, RecordTypeName<T>(), path), *loaded, path);
+            }
             return loaded;
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("Deserialization failed due to: ") + failure.what());

@@ -6,9 +6,12 @@
 #include "kelvane/persistence/ISaver.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Errors.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/storage/DurableFile.hpp"
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace Kelvane {
@@ -34,6 +37,28 @@ public:
     }
 
 protected:
+    /// The bytes of the file at path, or nothing when there is no file to read (the caller starts a new
+    /// record). A file that is there but cannot be read is one error line and the failure thrown.
+    static std::optional<std::string> ReadExisting(const std::string& path)
+    {
+        const std::filesystem::path file(path);
+        try {
+            std::string bytes = Engine::DurableFile::ReadIfPresent(file, MaxSaveFileSize);
+            // Nothing read is either no file or an empty one; only the first starts anew.
+            if (bytes.empty() && !Engine::DurableFile::Exists(file)) {
+                return std::nullopt;
+            }
+            return bytes;
+        } catch (const std::exception& failure) {
+            // Not there at all (a parent that is not a directory) starts anew as well.
+            if (!Engine::DurableFile::Exists(file)) {
+                return std::nullopt;
+            }
+            Engine::Log::Error("Couldn't read data from " + path + " due to: " + failure.what());
+            throw;
+        }
+    }
+
     /// Refuses content that the next load would refuse, so the file keeps a record that loads.
     static void CheckSize(const std::string& path, std::size_t size)
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kelvane/persistence/FileSaver.hpp"
+#include "kelvane/persistence/RecordParser.hpp"
 #include "kelvane/persistence/RecordReader.hpp"
 #include "kelvane/persistence/RecordTypeName.hpp"
 #include "kelvane/persistence/RecordWriter.hpp"
@@ -48,22 +49,20 @@ public:
     std::shared_ptr<T> Load() override
     {
         const std::string path = GetPath();
-        auto record = std::make_shared<T>();
-        if (!Engine::DurableFile::Exists(path)) {
+        const std::optional<std::string> text = FileSaver<T>::ReadExisting(path);
+        if (!text) {
+            auto record = std::make_shared<T>();
             record->Init();
             Save(record);
             return record;
         }
-        std::string text;
-        try {
-            text = Engine::DurableFile::Read(path, MaxSaveFileSize);
-        } catch (const std::exception& failure) {
-            Engine::Log::Error("Couldn't read data from " + path + " due to: " + failure.what());
-            throw;
-        }
         try {
             auto loaded = std::make_shared<T>();
-            ReadRecord(Parse(text, path), *loaded, path);
+            // Straight from the text; whatever that refuses is read again through the tree, which says why.
+            if (text->find('\0') != std::string::npos || !RecordParser::FromJson(*text, *loaded)) {
+                loaded = std::make_shared<T>();
+                ReadRecord(Parse(*text, path), *loaded, path);
+            }
             return loaded;
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("Deserialization failed due to: ") + failure.what());

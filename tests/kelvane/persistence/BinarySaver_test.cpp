@@ -99,6 +99,18 @@ TEST_F(BinarySaverTest, BytesAfterTheRecordAreIgnored)
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(BinarySaverTest, TheEnvelopesMembersMayComeInAnyOrderBesideOthers)
+{
+    const auto bytes = nlohmann::ordered_json::to_cbor(
+        {{"record", {{"label", "z"}, {"count", 4}}}, {"note", {1, 2}}, {"type", "PersistenceTest::Tally"}});
+    WriteBytes(Path(), std::string(bytes.begin(), bytes.end()));
+    BinarySaver<Tally> saver;
+    auto loaded = saver.Load();
+    EXPECT_EQ(loaded->count, 4);
+    EXPECT_EQ(loaded->label, "z");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(BinarySaverTest, ARecordOfAnotherTypeIsRefused)
 {
     BinarySaver<Settings> settingsSaver;

@@ -85,6 +85,18 @@ TEST_F(JsonSaverTest, HandWrittenTextWithByteOrderMarkAndSpacesLoads)
     EXPECT_EQ(loaded->label, "x");
 }
 
+TEST_F(JsonSaverTest, AMemberGivenTwiceLoadsItsLastValueAndAWrongKindIsNamedEitherWay)
+{
+    WriteBytes(Path(), R"({"count":"nine","label":"x","count":9})");
+    JsonSaver<Tally> saver;
+    auto loaded = saver.Load();
+    EXPECT_EQ(loaded->count, 9);
+    EXPECT_EQ(loaded->label, "x");
+    EXPECT_TRUE(log.Lines().empty());
+    WriteBytes(Path(), R"({"count":9,"label":"x","count":"nine"})");
+    EXPECT_EQ(LoadFailure(saver), Path() + ": field 'count' must be a whole number, not a string");
+}
+
 TEST_F(JsonSaverTest, TextThatIsNotJsonFailsWithTheReadersMessage)
 {
     WriteBytes(Path(), "{\"count\":");
