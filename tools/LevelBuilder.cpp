@@ -175,9 +175,9 @@ MeshRenderer& Mesh(GameObject& object, PrimitiveType type, const std::string& ma
 BoxCollider& TriggerBox(GameObject& object, Vector3 center, Vector3 size)
 {
     auto& box = object.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.center = center;
-    box.size = size;
+    box.SetIsTrigger(true);
+    box.SetCenter(center);
+    box.SetSize(size);
     return box;
 }
 
@@ -237,8 +237,8 @@ GameObject& BuildRunner(Scene& scene, GameObject& level, Spline& track, const Tu
              PrimitiveType::Capsule, "Leg");
         GameObject& foot = Make(scene, left ? "FootLeft" : "FootRight", &leg, {0, -LegLength, 0});
         auto& sphere = foot.AddComponent<SphereCollider>();
-        sphere.isTrigger = true;
-        sphere.radius = 0.1f;
+        sphere.SetIsTrigger(true);
+        sphere.SetRadius(0.1f);
         foot.AddComponent<LegCollision>().legId = side;
         GameObject& sparks = Make(scene, "Sparks", &foot, {}, {-160, 0, 0});
         auto& particles = sparks.AddComponent<ParticleSystem>();
