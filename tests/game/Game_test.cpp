@@ -67,7 +67,8 @@ TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInView)
     EXPECT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
     EXPECT_EQ(framesOutOfView, 0);
     EXPECT_GT(haptics.Count(HapticImpact::Light), 10) << "the feet slide on the rails";
-    EXPECT_GE(haptics.Count(HapticImpact::Medium), 2 + bot.GatesPassed()) << "start, every gate, the win";
+    EXPECT_EQ(haptics.Count(HapticImpact::Medium), 2 + bot.GatesPassed() + bot.GatesRejected())
+        << "the start, each gate once, the win";
     EXPECT_GE(bot.Seconds(), 20.0f);
     EXPECT_LE(bot.Seconds(), 60.0f);
     EXPECT_EQ(StoredSettings::GetInt("Level"), GetParam() + 1);
