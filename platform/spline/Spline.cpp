@@ -140,10 +140,20 @@ void Spline::CheckDistance(float distance) const
 void Spline::Locate(float distance, std::size_t& span, float& u) const
 {
     const auto& distances = table_.distances;
-    // The sub-step whose range holds the distance: the last entry at or below it.
-    auto above = std::upper_bound(distances.begin(), distances.end(), static_cast<double>(distance));
-    std::size_t step = static_cast<std::size_t>(std::max<std::ptrdiff_t>(above - distances.begin() - 1, 0));
-    step = std::min(step, distances.size() - 2);
+    const double wantedDistance = distance;
+    // The sub-step whose range holds the distance: the last entry at or below it. Riders ask for
+    // distances close to the last one, so the last sub-step and the next are tried before a search.
+    auto holds = [&](std::size_t i) {
+        return i + 1 < distances.size() && distances[i] <= wantedDistance &&
+               wantedDistance < distances[i + 1];
+    };
+    std::size_t step = table_.lastStep;
+    if (!holds(step) && !holds(++step)) {
+        auto above = std::upper_bound(distances.begin(), distances.end(), wantedDistance);
+        step = static_cast<std::size_t>(std::max<std::ptrdiff_t>(above - distances.begin() - 1, 0));
+        step = std::min(step, distances.size() - 2);
+    }
+    table_.lastStep = step;
     span = step / StepsPerSpan;
     const float from = static_cast<float>(step % StepsPerSpan) / StepsPerSpan;
     const float to = from + 1.0f / StepsPerSpan;

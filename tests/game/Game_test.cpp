@@ -76,6 +76,16 @@ TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInView)
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(0, 10));
 
+TEST_F(ShippedGameTest, ALevelLeftIdleForTenMinutesKeepsItsScenery)
+{
+    for (int level = 0; level < 10; ++level) {
+        StoredSettings::SetInt("Level", level);
+        ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+        runtime.RunFrames(10 * 60 * 60, 1.0f / 60.0f);
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << "level " << level + 1;
+    }
+}
+
 TEST_F(ShippedGameTest, WithoutSteeringNoLevelIsWon)
 {
     for (int level = 0; level < 10; ++level) {
