@@ -83,6 +83,9 @@ protected:
 private:
     Engine::Routine MoveRoutine();
     Engine::Routine SlideRoutine();
+    void RestartSlideTaps();
+    /// One step of the sliding taps.
+    void SlideStep();
     void OnDrag(Engine::Vector2 delta);
     void InputEnable();
     void InputDisable();
@@ -90,4 +93,6 @@ private:
     void StopSparks(LegsData& leg);
 
     float currentSpeed = 0;
+    // The sliding taps' count of fixed steps; a rail contact sets it back.
+    int slideCounter = 5;
 };

@@ -24,6 +24,11 @@ struct SteppingScope {
 
 PhysicsWorld::PhysicsWorld()
 {
+    // Room for a level's worth of work up front: a step in play then allocates nothing.
+    pairs_.reserve(1024);
+    work_.reserve(64);
+    contacts_.reserve(32);
+    receivers_.reserve(8);
     if (Runtime::Exists()) {
         hook_ = Runtime::Current().AddHook(LoopPhase::Physics, [this] { Step(); });
     }
@@ -51,7 +56,6 @@ void PhysicsWorld::Add(Collider& collider)
     if (freeProxies_.empty()) {
         id = static_cast<int>(proxies_.size());
         proxies_.emplace_back();
-        pairsOf_.emplace_back();
     } else {
         id = freeProxies_.back();
         freeProxies_.pop_back();
@@ -138,21 +142,81 @@ void PhysicsWorld::Touch(int id)
     }
 }
 
+template <class Visit> void PhysicsWorld::ForEachPairOf(int id, Visit visit) const
+{
+    for (int link = At(id).firstLink; link != NoLink;) {
+        const int pair = link >> 1;
+        link = pairs_[static_cast<std::size_t>(pair)].next[link & 1];
+        visit(pair);
+    }
+}
+
+void PhysicsWorld::Link(int pair, int side)
+{
+    Pair& p = pairs_[static_cast<std::size_t>(pair)];
+    Proxy& member = At(side == 0 ? p.a : p.b);
+    const int link = pair * 2 + side;
+    p.previous[side] = NoLink;
+    p.next[side] = member.firstLink;
+    if (member.firstLink != NoLink) {
+        pairs_[static_cast<std::size_t>(member.firstLink >> 1)].previous[member.firstLink & 1] = link;
+    }
+    member.firstLink = link;
+    ++member.pairCount;
+}
+
+void PhysicsWorld::Unlink(int pair, int side)
+{
+    const Pair& p = pairs_[static_cast<std::size_t>(pair)];
+    Proxy& member = At(side == 0 ? p.a : p.b);
+    if (p.previous[side] == NoLink) {
+        member.firstLink = p.next[side];
+    } else {
+        pairs_[static_cast<std::size_t>(p.previous[side] >> 1)].next[p.previous[side] & 1] = p.next[side];
+    }
+    if (p.next[side] != NoLink) {
+        pairs_[static_cast<std::size_t>(p.next[side] >> 1)].previous[p.next[side] & 1] = p.previous[side];
+    }
+    --member.pairCount;
+}
+
+void PhysicsWorld::Relink(int pair, int side)
+{
+    const Pair& p = pairs_[static_cast<std::size_t>(pair)];
+    const int link = pair * 2 + side;
+    if (p.previous[side] == NoLink) {
+        At(side == 0 ? p.a : p.b).firstLink = link;
+    } else {
+        pairs_[static_cast<std::size_t>(p.previous[side] >> 1)].next[p.previous[side] & 1] = link;
+    }
+    if (p.next[side] != NoLink) {
+        pairs_[static_cast<std::size_t>(p.next[side] >> 1)].previous[p.next[side] & 1] = link;
+    }
+}
+
+void PhysicsWorld::ListPairsOf(int id)
+{
+    ForEachPairOf(id, [&](int index) {
+        Pair& pair = pairs_[static_cast<std::size_t>(index)];
+        if (!pair.listed) {
+            pair.listed = true;
+            work_.push_back(index);
+        }
+    });
+}
+
 int PhysicsWorld::FindPair(int a, int b) const
 {
-    const auto& shorter =
-        pairsOf_[static_cast<std::size_t>(a)].size() <= pairsOf_[static_cast<std::size_t>(b)].size()
-            ? pairsOf_[static_cast<std::size_t>(a)]
-            : pairsOf_[static_cast<std::size_t>(b)];
     const int low = std::min(a, b);
     const int high = std::max(a, b);
-    for (const int index : shorter) {
+    int found = -1;
+    ForEachPairOf(At(a).pairCount <= At(b).pairCount ? a : b, [&](int index) {
         const Pair& pair = pairs_[static_cast<std::size_t>(index)];
         if (pair.a == low && pair.b == high) {
-            return index;
+            found = index;
         }
-    }
-    return -1;
+    });
+    return found;
 }
 
 bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const
@@ -193,21 +257,18 @@ template <class Visit> void PhysicsWorld::WalkWork(Visit visit)
     std::size_t end = work_.size();
     for (std::size_t k = 0; k < end; ++k) {
         const int index = work_[k];
-        listed_[static_cast<std::size_t>(index)] = 0;
+        pairs_[static_cast<std::size_t>(index)].listed = false;
         // A dropped pair's place goes to the last pair; when that one is due as well it is the last entry
         // of the work list (the largest index), and is visited here at once, as the full walk would.
         while (visit(static_cast<std::size_t>(index))) {
             const int moved = static_cast<int>(pairs_.size());
             if (end > k + 1 && work_[end - 1] == moved) {
                 --end;
-                listed_[static_cast<std::size_t>(moved)] = 0;
+                pairs_[static_cast<std::size_t>(index)].listed = false;
             } else {
                 break;
             }
         }
-    }
-    for (std::size_t k = end; k < work_.size(); ++k) {
-        listed_[static_cast<std::size_t>(work_[k])] = 0;
     }
     work_.clear();
 }
@@ -218,12 +279,7 @@ void PhysicsWorld::DropRemoved()
         return;
     }
     for (int id : removed_) {
-        for (const int index : pairsOf_[static_cast<std::size_t>(id)]) {
-            if (!listed_[static_cast<std::size_t>(index)]) {
-                listed_[static_cast<std::size_t>(index)] = 1;
-                work_.push_back(index);
-            }
-        }
+        ListPairsOf(id);
     }
     WalkWork([&](std::size_t i) {
         const Pair& pair = pairs_[i];
@@ -355,30 +411,22 @@ void PhysicsWorld::AddPair(int a, int b)
     }
     const int index = static_cast<int>(pairs_.size());
     pairs_.push_back({std::min(a, b), std::max(a, b)});
-    listed_.resize(pairs_.size(), 0);
-    pairsOf_[static_cast<std::size_t>(a)].push_back(index);
-    pairsOf_[static_cast<std::size_t>(b)].push_back(index);
+    Link(index, 0);
+    Link(index, 1);
 }
 
 void PhysicsWorld::DropPair(std::size_t index)
 {
-    const Pair dropped = pairs_[index];
-    if (dropped.touching) {
+    if (pairs_[index].touching) {
         --touchingCount_;
     }
     const int at = static_cast<int>(index);
-    for (const int member : {dropped.a, dropped.b}) {
-        auto& list = pairsOf_[static_cast<std::size_t>(member)];
-        *std::find(list.begin(), list.end(), at) = list.back();
-        list.pop_back();
-    }
-    const int last = static_cast<int>(pairs_.size()) - 1;
-    if (at != last) {
+    Unlink(at, 0);
+    Unlink(at, 1);
+    if (index + 1 != pairs_.size()) {
         pairs_[index] = pairs_.back();
-        for (const int member : {pairs_[index].a, pairs_[index].b}) {
-            auto& list = pairsOf_[static_cast<std::size_t>(member)];
-            *std::find(list.begin(), list.end(), last) = at;
-        }
+        Relink(at, 0);
+        Relink(at, 1);
     }
     pairs_.pop_back();
 }
@@ -386,12 +434,7 @@ void PhysicsWorld::DropPair(std::size_t index)
 void PhysicsWorld::TestPairs()
 {
     for (int id : changed_) {
-        for (const int index : pairsOf_[static_cast<std::size_t>(id)]) {
-            if (!listed_[static_cast<std::size_t>(index)]) {
-                listed_[static_cast<std::size_t>(index)] = 1;
-                work_.push_back(index);
-            }
-        }
+        ListPairsOf(id);
     }
     // A new pair has a member that moved, so it is already listed; fresh only says it was never tested.
     WalkWork([&](std::size_t i) {

@@ -11,8 +11,8 @@
 //  - a destroyed collider's contacts end silently: it cannot be named once freed.
 // Work follows change: transforms and collider setters tell the world what moved, so a step costs
 // O(colliders that moved or changed + their candidate pairs); the others cost nothing. A dynamic box tree
-// over grown bounds finds candidates; the pair cache keeps its storage, so a running level allocates
-// nothing here.
+// over grown bounds finds candidates; the pair cache keeps its storage and threads each collider's pairs
+// through itself, so a running level allocates nothing here.
 #pragma once
 
 #include "platform/core/Ref.hpp"
@@ -54,6 +54,7 @@ private:
     friend class Collider;
 
     enum class State : std::uint8_t { Free, Pending, Active, Removed };
+    static constexpr int NoLink = -1;
 
     struct Proxy {
         Ref<Collider> collider;
@@ -70,6 +71,9 @@ private:
         int activeIndex = -1;
         // The next proxy on the same transform: the transform names the first as its observer's tag.
         int nextOnTransform = -1;
+        // This proxy's pairs, a list threaded through pairs_ (see Pair::next).
+        int firstLink = NoLink;
+        int pairCount = 0;
         std::uint64_t serial = 0;
         const GameObject* object = nullptr;
         Matrix4x4 matrix;
@@ -79,10 +83,16 @@ private:
     struct Pair {
         int a;
         int b;
+        // Links of a's list (index 0) and b's list (index 1). A link is 2 * pair index + side, so each
+        // proxy's pairs are found without a list of its own to allocate.
+        int next[2] = {NoLink, NoLink};
+        int previous[2] = {NoLink, NoLink};
         bool touching = false;
         bool fresh = true;
-        // Which sides were told of the start (FirstSide: the earlier-enabled collider): only they hear the
-        // stop.
+        // In work_ already.
+        bool listed = false;
+        // Which sides were told of the start (FirstSide: the earlier-enabled collider): only they hear
+        // the stop.
         std::uint8_t heard = 0;
     };
     struct Contact {
@@ -119,6 +129,14 @@ private:
     bool Refresh(Proxy& proxy);
     Aabb Grown(const WorldShape& world, Vector3 displacement) const;
     void AddPair(int a, int b);
+    /// Calls visit(pair index) for every pair of the proxy; visit must not add or drop pairs.
+    template <class Visit> void ForEachPairOf(int id, Visit visit) const;
+    void Link(int pair, int side);
+    void Unlink(int pair, int side);
+    /// Points the neighbours of a moved pair's links at its new index.
+    void Relink(int pair, int side);
+    /// Puts the proxy's pairs in work_.
+    void ListPairsOf(int id);
     int FindPair(int a, int b) const;
     void DropPair(std::size_t index);
     void Record(const Pair& pair, int index, bool starts);
@@ -136,9 +154,6 @@ private:
     std::uint64_t nextSerial_ = 0;
     AabbTree tree_;
     std::vector<Proxy> proxies_;
-    // Per proxy: the indices of its pairs in pairs_. Kept apart from Proxy so that a reused slot keeps
-    // its storage.
-    std::vector<std::vector<int>> pairsOf_;
     std::vector<int> freeProxies_;
     std::vector<int> active_;
     std::vector<int> pending_;
@@ -147,9 +162,8 @@ private:
     std::vector<int> changed_;
     std::vector<int> moved_;
     std::vector<Pair> pairs_;
-    // Pair indices a step visits, ascending; a per-pair mark keeps them unique.
+    // Pair indices a step visits, ascending once sorted; Pair::listed keeps them unique.
     std::vector<int> work_;
-    std::vector<std::uint8_t> listed_;
     std::vector<Contact> contacts_;
     std::vector<Ref<Behaviour>> receivers_;
 };
