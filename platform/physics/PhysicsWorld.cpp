@@ -535,7 +535,7 @@ void PhysicsWorld::Notify(Collider& self, const Ref<Collider>& other, bool start
 {
     receivers_.clear();
     for (const auto& component : self.gameObject().Components()) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        if (auto* behaviour = AsBehaviour(*component)) {
             receivers_.emplace_back(behaviour);
         }
     }

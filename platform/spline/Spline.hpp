@@ -64,6 +64,8 @@ private:
     struct Table {
         std::vector<Span> spans;
         std::vector<double> distances;
+        // Per sub-step, the speed (length per unit of the span's parameter) at its start and its end.
+        std::vector<float> speeds;
         Vector3 single;
         bool hasPoint = false;
         bool built = false;

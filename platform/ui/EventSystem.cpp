@@ -16,7 +16,7 @@ namespace {
 
 bool Listens(const Component& component)
 {
-    const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+    const auto* behaviour = AsBehaviour(component);
     return behaviour == nullptr || behaviour->IsActiveAndEnabled();
 }
 
