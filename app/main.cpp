@@ -1,4 +1,5 @@
 // The splitrail executable: parses the command line, picks a host, loads scene 0 and runs the game.
+#include "app/BenchFrames.hpp"
 #include "game/AutoplayBot.hpp"
 #include "game/GameManager.hpp"
 #include "host/desktop/DesktopHost.hpp"
@@ -183,6 +184,9 @@ int PlayInWindow(const Options& options, bool visible)
 
 int main(int argc, char** argv)
 {
+    if (const auto code = BenchFrames::RunIfAsked(argc, argv)) {
+        return *code;
+    }
     CLI::App app{
         "splitrail: a one-finger runner. Drag sideways to spread or close the legs and pass the gates."};
     Options options;

@@ -3,7 +3,8 @@
 // draw the scene and the interface, present, pace to Application::TargetFrameRate(). The game's screen
 // size follows the drawable's pixels. `offscreen` uses SDL's offscreen driver (software GL, no display)
 // for tests and screenshots: the same drawing, frames of the target length back to back, not in real
-// time. Construction throws DisplayError when no window or context can be had.
+// time. Multisampling: `samples` per pixel, or AutoSamples (4 where the GL draws in hardware, none under
+// software GL). Construction throws DisplayError when no window or context can be had.
 #pragma once
 
 #include "host/desktop/FramePacer.hpp"
@@ -27,8 +28,10 @@ class SceneRenderer;
 
 class DesktopHost {
 public:
+    static constexpr int AutoSamples = -1;
+
     explicit DesktopHost(int width = 540, int height = 960, const std::string& title = "splitrail",
-                         bool offscreen = false);
+                         bool offscreen = false, int samples = AutoSamples);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -46,6 +49,10 @@ public:
     /// The drawable's size in pixels, as Screen::Width() and Screen::Height() report it.
     int PixelWidth() const { return pixelWidth_; }
     int PixelHeight() const { return pixelHeight_; }
+    /// Samples per pixel of the context in use (0: none).
+    int Samples() const { return samples_; }
+    /// The GL's name for itself (GL_RENDERER).
+    const std::string& Renderer() const { return renderer_; }
     /// Whether the player asked to quit (Esc, back, closing the window).
     bool QuitRequested() const { return quitRequested_; }
 
@@ -66,6 +73,8 @@ private:
     int pixelWidth_ = 0;
     int pixelHeight_ = 0;
     int appliedFrameRate_ = std::numeric_limits<int>::min();
+    int samples_ = 0;
+    std::string renderer_;
     bool offscreen_ = false;
     bool vsyncActive_ = false;
     bool quitRequested_ = false;

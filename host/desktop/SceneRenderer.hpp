@@ -2,16 +2,19 @@
 // the current GL 3.3 context. In order: a sky gradient; every enabled MeshRenderer on an active object,
 // in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit by one
 // directional light and a sky/ground ambient, hazed with distance; translucent ones after, far to near;
-// then the live particles as round camera-facing sprites that fade over their life. The GL objects are
-// made once; a frame allocates nothing beyond the draw lists it keeps and reuses.
+// then the live particles as round camera-facing sprites that fade over their life. Objects that share a
+// mesh are drawn together, one instanced draw per mesh; those wholly outside the view are left out. The GL
+// objects are made once; a frame allocates nothing beyond the draw lists it keeps and reuses.
 #pragma once
 
 #include "platform/math/Color.hpp"
 #include "platform/math/Matrix4x4.hpp"
 #include "platform/math/Vector3.hpp"
+#include "platform/math/Vector4.hpp"
 #include "platform/render/PrimitiveType.hpp"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -47,14 +50,28 @@ private:
         unsigned int vertexBuffer = 0;
         unsigned int indexBuffer = 0;
         int indexCount = 0;
+        // Of the sphere around the origin that holds the mesh, in its own units.
+        float radius = 0;
     };
     struct DrawItem {
-        Matrix4x4 model;
+        // The transform's own cached matrix: nothing changes transforms while a frame is drawn.
+        const Matrix4x4* model;
         PrimitiveType mesh;
         Color color;
         Color emission;
         float depth;
+        bool mirrored;
     };
+    // One object as the mesh shader reads it, column by column.
+    struct MeshInstance {
+        float model[16];
+        float normalMatrix[9];
+        float color[4];
+        float emission[3];
+    };
+    // Attribute locations 2 to 10 of the mesh shader: model (2-5), normal matrix (6-8), colours (9, 10).
+    static constexpr unsigned int FirstInstanceAttribute = 2;
+    static constexpr unsigned int LastInstanceAttribute = 10;
     struct ParticleInstance {
         float x, y, z, size;
         float r, g, b, a;
@@ -63,15 +80,18 @@ private:
     void Collect(const GameObject& object, Vector3 cameraPosition, Vector3 cameraForward);
     void AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition, Vector3 cameraForward);
     void AddParticles(const ParticleSystem& system);
-    void DrawSky(const Matrix4x4& projection, const Matrix4x4& view);
+    /// behind: only where nothing has been drawn yet.
+    void DrawSky(const Matrix4x4& projection, const Matrix4x4& view, bool behind);
     void DrawMeshes(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
                     Vector3 cameraPosition);
+    void PointInstances(std::size_t first);
     void DrawParticles(const Matrix4x4& projection, const Matrix4x4& view);
 
     std::unique_ptr<GlProgram> skyProgram_;
     std::unique_ptr<GlProgram> meshProgram_;
     std::unique_ptr<GlProgram> particleProgram_;
     std::array<GpuMesh, 5> meshes_{};
+    unsigned int meshInstanceBuffer_ = 0;
     unsigned int emptyVertexArray_ = 0;
     unsigned int particleVertexArray_ = 0;
     unsigned int particleCornerBuffer_ = 0;
@@ -82,6 +102,8 @@ private:
     int emissionId_ = 0;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> translucent_;
+    std::vector<MeshInstance> instances_;
+    std::array<Vector4, 6> frustum_{};
     std::vector<ParticleInstance> particles_;
 };
 
