@@ -19,8 +19,8 @@
 // neighbours, half of them triggers. Every step the moving ones (a tenth of them, or two as in a level
 // where only the runner's legs move) take a small random step, so contacts start and stop. Three ways
 // to find who starts and stops touching, all with the same exact shape tests:
-//   PhysicsWorld  - the engine's service (box tree, pair cache, only changed pairs re-tested; it finds
-//                   the moved colliders itself by comparing every transform);
+//   PhysicsWorld  - the engine's service (box tree, pair cache, only changed pairs re-tested; moved
+//                   transforms tell it which colliders to re-read, so still ones cost nothing);
 //   AllPairs      - every pair's bounds, then the shape test;
 //   BulletDbvt    - Bullet's dynamic AABB tree broad phase and pair cache, told which colliders moved,
 //                   then the shape test on every cached pair.
