@@ -321,6 +321,7 @@ TEST_F(PhysicsWorldTest, WhatAHandlerDestroysOrDeactivatesHearsOfNoFurtherStart)
     for (const bool destroy : {true, false}) {
         SphereCollider& leg = Ball("leg", {0, 0, 0});
         BoxCollider& gate = Box("gate", {0, 0, 0});
+        const Ref<GameObject> gateObject(gate.gameObject());
         SphereCollider& other = Ball("other", {0.1f, 0, 0});
         auto* log = leg.GetComponent<ContactLog>();
         log->onEnter = [&, destroy] {
@@ -340,9 +341,11 @@ TEST_F(PhysicsWorldTest, WhatAHandlerDestroysOrDeactivatesHearsOfNoFurtherStart)
             EXPECT_EQ(line->find("gate"), std::string::npos)
                 << (destroy ? "destroyed: " : "deactivated: ") << *line;
         }
-        Destroy(&leg.gameObject());
-        Destroy(&other.gameObject());
-        Destroy(&gate.gameObject());
+        // The destroyed gate is gone already; the deactivated one goes with the rest.
+        for (Ref<GameObject> object : {Ref<GameObject>(leg.gameObject()), Ref<GameObject>(other.gameObject()),
+                                       Ref<GameObject>(gateObject)}) {
+            Destroy(object.Get());
+        }
         Step();
         Take();
     }
