@@ -25,22 +25,19 @@ constexpr std::array<double, 5> GaussNodes = {0.0, -0.5384693101056831, 0.538469
 constexpr std::array<double, 5> GaussWeights = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
                                                 0.2369268850561891, 0.2369268850561891};
 
-/// Where within a sub-step the share `wanted` of its length lies, from a cubic that has the sub-step's
-/// length and its speeds at both ends (as shares of the mean speed): close enough that Newton's method
-/// usually has nothing left to do.
+/// Where within a sub-step the share `wanted` of its length lies: one Newton step on a cubic that has the
+/// sub-step's length and its speeds at both ends (as shares of the mean speed). Close enough that the
+/// step on the curve itself usually has nothing left to do.
 double Guess(double wanted, double startSpeed, double endSpeed)
 {
     const double c2 = 3.0 - 2.0 * startSpeed - endSpeed;
     const double c3 = startSpeed + endSpeed - 2.0;
-    double t = wanted;
-    for (int i = 0; i < 3; ++i) {
-        const double slope = (3.0 * c3 * t + 2.0 * c2) * t + startSpeed;
-        if (slope <= 0.0) {
-            return wanted;
-        }
-        t = std::clamp(t - (((c3 * t + c2) * t + startSpeed) * t - wanted) / slope, 0.0, 1.0);
+    const double slope = (3.0 * c3 * wanted + 2.0 * c2) * wanted + startSpeed;
+    if (slope <= 0.0) {
+        return wanted;
     }
-    return t;
+    const double error = ((c3 * wanted + c2) * wanted + startSpeed) * wanted - wanted;
+    return std::clamp(wanted - error / slope, 0.0, 1.0);
 }
 
 template <class Span> double ArcLength(const Span& span, float from, float to)
