@@ -1,10 +1,11 @@
 #include "app/BenchFrames.hpp"
 
-#include "game/AutoplayBot.hpp"
+#include "app/PlayLevel.hpp"
+#include "game/AutoplaySession.hpp"
+#include "game/LevelProgress.hpp"
 #include "host/desktop/DesktopHost.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/loop/Runtime.hpp"
-#include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
@@ -17,7 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,60 +55,70 @@ double Percentile(const std::vector<double>& sorted, double share)
     return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1] * 1e3;
 }
 
+/// Stored settings stay open on the directory until closed: closed, then the directory goes.
+class ScratchData {
+public:
+    ScratchData()
+        : path_(std::filesystem::temp_directory_path() / fmt::format("splitrail-bench-{}", ::getpid()))
+    {
+        std::filesystem::create_directories(path_);
+    }
+    ScratchData(const ScratchData&) = delete;
+    ScratchData& operator=(const ScratchData&) = delete;
+    ~ScratchData()
+    {
+        StoredSettings::Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 int Run(const Options& options)
 {
-    // A data directory of its own: the benchmark never moves the player's level counter.
-    const auto data = std::filesystem::temp_directory_path() / fmt::format("splitrail-bench-{}", ::getpid());
-    std::filesystem::create_directories(data);
-    Application::SetPersistentDataPath(data);
+    // A data directory of its own: the benchmark never moves the player's progress.
+    const ScratchData data;
     StoredSettings::Close();
+    Application::SetPersistentDataPath(data.Path());
     StoredSettings::DeleteAll();
-    StoredSettings::SetInt("Level", options.level - 1);
+    LevelProgress::AtLevel(options.level).Store();
 
-    int code = 0;
-    try {
-        Runtime runtime;
-        DesktopHost host(options.width, options.height, "splitrail", true, options.samples);
-        if (!SceneManager::LoadSceneList() || !SceneManager::LoadSceneNow(0)) {
-            throw std::runtime_error("the game's scenes did not load");
-        }
-        auto bot = std::make_unique<AutoplayBot>();
-        std::vector<double> seconds;
-        seconds.reserve(static_cast<std::size_t>(options.frames));
-        bot->Think();
-        const auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        host.Run(runtime, [&] {
-            const auto now = std::chrono::steady_clock::now();
-            seconds.push_back(std::chrono::duration<double>(now - last).count());
-            last = now;
-            // A level that ends starts over at once, so that every frame is one of play.
-            if (bot->Started() && bot->GetResult() != AutoplayBot::Result::Playing) {
-                bot->PressRetry();
-                bot = std::make_unique<AutoplayBot>();
-            }
-            bot->Think();
-            return static_cast<int>(seconds.size()) < options.frames;
-        });
-        const double total = std::chrono::duration<double>(last - start).count();
-        std::sort(seconds.begin(), seconds.end());
-        std::printf("bench-frames: %zu frames of level %d at %d x %d, %s, %s\n", seconds.size(),
-                    options.level, host.PixelWidth(), host.PixelHeight(), host.Renderer().c_str(),
-                    host.Samples() > 0 ? fmt::format("{} samples per pixel", host.Samples()).c_str()
-                                       : "no multisampling");
-        if (!seconds.empty()) {
-            std::printf("frame ms: p50 %.2f, p90 %.2f, p99 %.2f, max %.2f; %.1f fps\n",
-                        Percentile(seconds, 0.5), Percentile(seconds, 0.9), Percentile(seconds, 0.99),
-                        seconds.back() * 1e3, static_cast<double>(seconds.size()) / total);
-        }
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "bench-frames: %s\n", error.what());
-        code = 1;
+    Runtime runtime;
+    DesktopHost host(options.width, options.height, "splitrail", true, options.samples);
+    if (!LoadSceneList() || !LoadFirstScene()) {
+        return 1;
     }
-    StoredSettings::Close();
-    std::error_code ignored;
-    std::filesystem::remove_all(data, ignored);
-    return code;
+    // A level that ends starts over at once, so that every frame is one of play.
+    AutoplaySession::Settings settings;
+    settings.retryAfterSeconds = 0.0f;
+    AutoplaySession session(std::move(settings));
+    std::vector<double> seconds;
+    seconds.reserve(static_cast<std::size_t>(options.frames));
+    session.Tick();
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    host.Run(runtime, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        seconds.push_back(std::chrono::duration<double>(now - last).count());
+        last = now;
+        session.Tick();
+        return static_cast<int>(seconds.size()) < options.frames;
+    });
+    const double total = std::chrono::duration<double>(last - start).count();
+    std::sort(seconds.begin(), seconds.end());
+    const std::string sampling =
+        host.Samples() > 0 ? fmt::format("{} samples per pixel", host.Samples()) : "no multisampling";
+    std::printf("bench-frames: %zu frames of level %d at %d x %d, %s, %s\n", seconds.size(), options.level,
+                host.PixelWidth(), host.PixelHeight(), host.Renderer().c_str(), sampling.c_str());
+    if (!seconds.empty()) {
+        std::printf("frame ms: p50 %.2f, p90 %.2f, p99 %.2f, max %.2f; %.1f fps\n", Percentile(seconds, 0.5),
+                    Percentile(seconds, 0.9), Percentile(seconds, 0.99), seconds.back() * 1e3,
+                    static_cast<double>(seconds.size()) / total);
+    }
+    return 0;
 }
 
 } // namespace
@@ -139,5 +150,10 @@ std::optional<int> BenchFrames::RunIfAsked(int argc, char** argv)
     if (!options.assets.empty()) {
         Resources::SetAssetsDirectory(options.assets);
     }
-    return Run(options);
+    try {
+        return Run(options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench-frames: %s\n", error.what());
+        return 1;
+    }
 }

@@ -1,28 +1,26 @@
 // The splitrail executable: parses the command line, picks a host, loads scene 0 and runs the game.
+#include "app/AllLevels.hpp"
 #include "app/BenchFrames.hpp"
-#include "game/AutoplayBot.hpp"
-#include "game/GameManager.hpp"
+#include "app/PlayLevel.hpp"
+#include "debug/DebugLayer.hpp"
+#include "game/AutoplaySession.hpp"
+#include "game/LevelProgress.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "host/desktop/DisplayError.hpp"
 #include "host/headless/HeadlessHost.hpp"
-#include "platform/core/Log.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Random.hpp"
-#include "platform/loop/Time.hpp"
-#include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
-#include "platform/storage/StoredSettings.hpp"
 
 #include <CLI/CLI.hpp>
-#include <fmt/format.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <exception>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 using namespace Engine;
 
@@ -38,105 +36,8 @@ struct Options {
     std::string dataDir;
     std::string assets;
     std::optional<unsigned> seed;
+    std::string debug;
 };
-
-struct Outcome {
-    int level = 0;
-    std::string templateName;
-    AutoplayBot::Result result = AutoplayBot::Result::Playing;
-    float seconds = 0;
-    int passed = 0;
-    int rejected = 0;
-};
-
-/// Plays the level the stored counter selects, headless, until it ends or the frames run out.
-Outcome PlayOneLevel(HeadlessHost& host, const Options& options)
-{
-    Outcome outcome;
-    outcome.level = StoredSettings::GetInt("Level") + 1;
-    if (!SceneManager::LoadSceneNow(0)) {
-        return outcome;
-    }
-    GameManager& manager = GameManager::Instance();
-    if (!manager.levels.empty()) {
-        const int count = static_cast<int>(manager.levels.size());
-        const int index = ((outcome.level - 1) % count + count) % count;
-        if (const GameObject* level = manager.levels[static_cast<std::size_t>(index)].Get()) {
-            outcome.templateName = SceneManager::TemplateNameOf(*level).value_or(level->Name());
-        }
-    }
-    AutoplayBot bot;
-    int frames = 0;
-    while (frames < options.frames) {
-        if (options.autoplay) {
-            bot.Think();
-        }
-        host.Run(1);
-        ++frames;
-        if (bot.Started() && bot.GetResult() != AutoplayBot::Result::Playing) {
-            bot.Think();
-            break;
-        }
-    }
-    outcome.result = bot.GetResult();
-    outcome.seconds = bot.Started() ? bot.Seconds() : Time::GameTime();
-    outcome.passed = bot.GatesPassed();
-    outcome.rejected = bot.GatesRejected();
-    return outcome;
-}
-
-std::string Describe(const Outcome& o)
-{
-    return fmt::format("level {} ({}): {} after {:.1f} s, gates passed {}, gates rejected {}", o.level,
-                       o.templateName, ToString(o.result), o.seconds, o.passed, o.rejected);
-}
-
-int PlayAllLevels(const Options& options)
-{
-    // Every template once, from a clean data directory, so the counter walks the whole list.
-    const auto clean =
-        std::filesystem::temp_directory_path() / fmt::format("splitrail-levels-{}", ::getpid());
-    std::filesystem::create_directories(clean);
-    Application::SetPersistentDataPath(options.dataDir.empty() ? clean
-                                                               : std::filesystem::path(options.dataDir));
-    StoredSettings::Close();
-    StoredSettings::DeleteAll();
-
-    // The table is the report: information lines stay off the terminal, warnings and errors still show.
-    Log::SetStderrEnabled(false);
-    Log::AddSink([](LogLevel level, std::string_view line) {
-        if (level != LogLevel::Info) {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        }
-    });
-
-    HeadlessHost host;
-    if (!SceneManager::LoadSceneList()) {
-        return 1;
-    }
-    const int count = [] {
-        SceneManager::LoadSceneNow(0);
-        return static_cast<int>(GameManager::Instance().levels.size());
-    }();
-    std::printf("%-6s %-18s %-8s %8s %7s %9s\n", "level", "template", "result", "seconds", "passed",
-                "rejected");
-    int failures = 0;
-    for (int i = 0; i < count; ++i) {
-        const Outcome o = PlayOneLevel(host, options);
-        std::printf("%-6d %-18s %-8s %8.1f %7d %9d\n", o.level, o.templateName.c_str(),
-                    ToString(o.result).c_str(), o.seconds, o.passed, o.rejected);
-        if (o.result != AutoplayBot::Result::Won) {
-            ++failures;
-            // A loss keeps the counter: move it on by hand so the table still covers every template.
-            StoredSettings::SetInt("Level", StoredSettings::GetInt("Level") + 1);
-        }
-    }
-    StoredSettings::Close();
-    if (options.dataDir.empty()) {
-        std::filesystem::remove_all(clean);
-    }
-    return failures == 0 ? 0 : 1;
-}
 
 /// Plays in a window (or offscreen, for a screenshot): the player's own game, or the bot's with
 /// --autoplay, which moves on to the next level two seconds after each end.
@@ -144,32 +45,23 @@ int PlayInWindow(const Options& options, bool visible)
 {
     Runtime runtime;
     DesktopHost host(540, 960, "splitrail", !visible);
-    if (!SceneManager::LoadSceneList() || !SceneManager::LoadSceneNow(0)) {
+    if (!LoadSceneList() || !LoadFirstScene()) {
         return 1;
     }
-    auto bot = std::make_unique<AutoplayBot>();
-    float endedAt = -1;
-    int frames = 0;
     const int frameLimit = visible ? std::numeric_limits<int>::max() : options.frames;
-    host.Run(runtime, [&] {
-        ++frames;
-        if (options.autoplay) {
-            if (bot->Started() && bot->GetResult() != AutoplayBot::Result::Playing) {
-                if (endedAt < 0) {
-                    endedAt = Time::UnscaledTime();
-                    std::printf("level %d: %s after %.1f s\n", StoredSettings::GetInt("Level"),
-                                ToString(bot->GetResult()).c_str(), bot->Seconds());
-                } else if (Time::UnscaledTime() - endedAt > 2) {
-                    bot->PressRetry();
-                    bot = std::make_unique<AutoplayBot>();
-                    endedAt = -1;
-                }
-            } else {
-                bot->Think();
-            }
-        }
-        return frames < frameLimit;
-    });
+    if (options.autoplay) {
+        AutoplaySession::Settings settings;
+        settings.retryAfterSeconds = 2.0f;
+        settings.onLevelEnd = [](const AutoplayOutcome& outcome) {
+            std::printf("%s\n", Describe(outcome).c_str());
+            std::fflush(stdout);
+        };
+        AutoplaySession session(std::move(settings));
+        RunSession(host, runtime, session, frameLimit, false);
+    } else {
+        int frames = 0;
+        host.Run(runtime, [&] { return ++frames < frameLimit; });
+    }
     if (!options.screenshot.empty()) {
         host.RenderOnce(runtime);
         if (!host.SaveScreenshot(options.screenshot)) {
@@ -180,9 +72,24 @@ int PlayInWindow(const Options& options, bool visible)
     return 0;
 }
 
-} // namespace
+/// The level the stored progress selects, headless: one line of result.
+int PlayHeadless(const Options& options)
+{
+    Runtime runtime;
+    HeadlessHost host;
+    if (!LoadSceneList()) {
+        return 1;
+    }
+    const std::optional<AutoplayOutcome> outcome =
+        PlayOneLevel(host, runtime, options.autoplay, options.frames);
+    if (!outcome) {
+        return 1;
+    }
+    std::printf("%s\n", Describe(*outcome).c_str());
+    return outcome->result == AutoplayBot::Result::Won || !options.autoplay ? 0 : 1;
+}
 
-int main(int argc, char** argv)
+int Run(int argc, char** argv)
 {
     if (const auto code = BenchFrames::RunIfAsked(argc, argv)) {
         return *code;
@@ -203,6 +110,12 @@ int main(int argc, char** argv)
     app.add_option("--assets", options.assets,
                    "Directory of the game's data (default: the installed assets)");
     app.add_option("--seed", options.seed, "Seed of the random generator");
+    CLI::Option* debug = app.add_option("--debug", options.debug,
+                                        "Show the developer tools (debug panel, frame-rate counter, value "
+                                        "watcher); --debug=panel also opens the panel")
+                             ->expected(0, 1)
+                             ->type_name("[=panel]")
+                             ->check(CLI::IsMember({"panel"}));
     CLI11_PARSE(app, argc, argv);
 
     if (!options.assets.empty()) {
@@ -214,12 +127,14 @@ int main(int argc, char** argv)
     if (options.seed) {
         Random::InitState(*options.seed);
     }
+    DebugLayer::SetMode(debug->count() == 0        ? DebugLayer::Mode::Hidden
+                        : options.debug == "panel" ? DebugLayer::Mode::PanelOpen
+                                                   : DebugLayer::Mode::Shown);
     if (options.levels == "all") {
-        options.autoplay = true;
-        return PlayAllLevels(options);
+        return PlayAllLevels(options.dataDir, options.frames);
     }
     if (options.level) {
-        StoredSettings::SetInt("Level", *options.level - 1);
+        LevelProgress::AtLevel(*options.level).Store();
     }
 
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
@@ -231,11 +146,23 @@ int main(int argc, char** argv)
         }
     }
 
-    HeadlessHost host;
-    if (!SceneManager::LoadSceneList()) {
-        return 1;
+    return PlayHeadless(options);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Whatever a data file makes a step throw outside the frame loop's containment ends here, as one line
+    // after what was already printed.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "splitrail: %s\n", error.what());
+    } catch (...) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "splitrail: an unknown failure\n");
     }
-    const Outcome outcome = PlayOneLevel(host, options);
-    std::printf("%s\n", Describe(outcome).c_str());
-    return outcome.result == AutoplayBot::Result::Won || !options.autoplay ? 0 : 1;
+    return 1;
 }

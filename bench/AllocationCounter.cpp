@@ -1,38 +1,51 @@
+// Replaces the global allocation functions of the bench binary to count calls per thread; a thread-local
+// counter keeps the cost to one increment and never contends between benchmark threads.
 #include "AllocationCounter.hpp"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
-// Only the two basic forms are replaced: the array and nothrow forms call them, and the default deletes
-// free what malloc and aligned_alloc hand out.
 namespace {
 
-std::atomic<std::uint64_t> allocations{0};
+thread_local std::size_t allocations = 0;
+
+void* Allocate(std::size_t size)
+{
+    ++allocations;
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
 
 } // namespace
 
-std::uint64_t AllocationCounter::Count()
+std::size_t AllocationCount()
 {
-    return allocations.load(std::memory_order_relaxed);
+    return allocations;
 }
 
 void* operator new(std::size_t size)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
+    return Allocate(size);
 }
-
-void* operator new(std::size_t size, std::align_val_t alignment)
+void* operator new[](std::size_t size)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    // aligned_alloc wants a size that is a whole number of alignments.
-    if (void* p = std::aligned_alloc(align, (size + align - 1) / align * align)) {
-        return p;
-    }
-    throw std::bad_alloc();
+    return Allocate(size);
+}
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
 }

@@ -1,12 +1,7 @@
-// Heap allocations made by this benchmark binary, counted by its replaced global operator new: a
-// benchmark reads the count before and after the work it measures. Counting is one relaxed atomic add.
+// Heap allocations made by the calling thread so far, counted by the bench binary's replacement of the
+// global operator new (AllocationCounter.cpp). Read it before and after the measured loop.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
-namespace AllocationCounter {
-
-/// Allocations (every form of operator new) since the program started.
-std::uint64_t Count();
-
-} // namespace AllocationCounter
+std::size_t AllocationCount();

@@ -1,12 +1,14 @@
 #include "AllocationCounter.hpp"
-#include "game/AutoplayBot.hpp"
+#include "game/AutoplaySession.hpp"
+#include "game/LevelProgress.hpp"
 #include "game/Player.hpp"
+#include "host/headless/HeadlessHost.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/Instantiate.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
@@ -51,11 +53,13 @@ int CountObjects(const Scene& scene)
 struct LoadedLevel {
     explicit LoadedLevel(int level)
     {
-        StoredSettings::SetInt("Level", level);
+        LevelProgress(level).Store();
         runtime = std::make_unique<Runtime>();
         SceneManager::LoadSceneList();
         SceneManager::LoadSceneNow(0);
-        runtime->Frame(FrameSeconds);
+        session = std::make_unique<AutoplaySession>(AutoplaySession::Settings{});
+        session->Tick();
+        Frame();
     }
 
     /// Copies of the level's rails and their supports beside the track, far from the runner: more still
@@ -70,19 +74,21 @@ struct LoadedLevel {
                             original->Rotation());
             }
         }
-        runtime->Frame(FrameSeconds);
+        Frame();
     }
 
     /// One frame of play; false once the level has ended.
     bool Frame()
     {
-        bot.Think();
-        runtime->Frame(FrameSeconds);
-        return !bot.Started() || bot.GetResult() == AutoplayBot::Result::Playing;
+        runtime->Frame(host.FrameSeconds());
+        session->Tick();
+        return session->LevelsEnded() == 0;
     }
 
+    // First: it gives the game its screen.
+    HeadlessHost host;
     std::unique_ptr<Runtime> runtime;
-    AutoplayBot bot;
+    std::unique_ptr<AutoplaySession> session;
 };
 
 // A whole shipped level played by the bot headless, frames of 1/60 s, after the load: simulated seconds
@@ -100,7 +106,7 @@ void BM_WholeLevelHeadless(benchmark::State& state)
         auto level = std::make_unique<LoadedLevel>(static_cast<int>(state.range(0)));
         objects = CountObjects(level->runtime->ActiveScene());
         const double start = Time::GameTime();
-        const std::uint64_t before = AllocationCounter::Count();
+        const std::size_t before = AllocationCount();
         const auto began = std::chrono::steady_clock::now();
         state.ResumeTiming();
         int count = 0;
@@ -109,7 +115,7 @@ void BM_WholeLevelHeadless(benchmark::State& state)
         }
         state.PauseTiming();
         played += std::chrono::steady_clock::now() - began;
-        allocations += static_cast<double>(AllocationCounter::Count() - before);
+        allocations += static_cast<double>(AllocationCount() - before);
         simulated += Time::GameTime() - start;
         frames += count;
         level.reset();
@@ -146,21 +152,21 @@ void BM_LevelFrameStillObjects(benchmark::State& state)
     // A level lasts about 30 s; play is restarted well before its end, so every frame measured is one of
     // play.
     int played = 0;
-    std::uint64_t allocations = 0;
-    std::uint64_t before = AllocationCounter::Count();
+    std::size_t allocations = 0;
+    std::size_t before = AllocationCount();
     for (auto _ : state) {
         if (++played == 1200) {
             state.PauseTiming();
-            allocations += AllocationCounter::Count() - before;
+            allocations += AllocationCount() - before;
             level.reset();
             level = LevelInPlay(copies);
             played = 0;
-            before = AllocationCounter::Count();
+            before = AllocationCount();
             state.ResumeTiming();
         }
         level->Frame();
     }
-    allocations += AllocationCounter::Count() - before;
+    allocations += AllocationCount() - before;
     state.counters["objects"] = objects;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());

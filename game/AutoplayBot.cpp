@@ -1,10 +1,13 @@
 #include "game/AutoplayBot.hpp"
 
 #include "game/GameManager.hpp"
+#include "kelvane/scene/InputPanel.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/math/Mathf.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -18,11 +21,10 @@ using namespace Engine;
 namespace {
 
 constexpr int Finger = 1;
-// The leg positions the obstacles call for: spread over a low block, closed between two walls.
-constexpr float OverBlock = 0.8f;
-constexpr float BetweenWalls = -0.93f;
 // A finger moves at most this share of the screen's width per frame.
 constexpr float MaxStep = 0.06f;
+// Distance past a piece's far face at which the feet count as clear of it, curves and turning included.
+constexpr float Clearance = 0.4f;
 
 EventSystem& Events()
 {
@@ -30,7 +32,7 @@ EventSystem& Events()
 }
 
 /// The distance along the curve nearest to a world point, by a walk over samples half a unit apart.
-float NearestDistance(const Spline& spline, Vector3 point, float& lateral)
+float NearestDistance(const Spline& spline, Vector3 point)
 {
     float best = 0;
     float bestDistance = std::numeric_limits<float>::max();
@@ -42,9 +44,47 @@ float NearestDistance(const Spline& spline, Vector3 point, float& lateral)
             best = d;
         }
     }
-    const SplineSample sample = spline.Sample(best);
-    lateral = Vector3::Dot(point - sample.location, sample.rotation * Vector3::Right());
     return best;
+}
+
+/// How far a solid reaches from its centre along a unit direction.
+float Reach(const WorldShape& shape, Vector3 direction)
+{
+    switch (shape.kind) {
+    case ShapeKind::Box: {
+        float reach = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            reach += std::abs(Vector3::Dot(shape.axes[axis], direction)) * shape.halfExtents[axis];
+        }
+        return reach;
+    }
+    case ShapeKind::Sphere:
+        return shape.radius;
+    case ShapeKind::Capsule:
+        return shape.radius + std::abs(Vector3::Dot(shape.segmentEnd - shape.segmentStart, direction)) / 2;
+    }
+    return 0;
+}
+
+/// Where a piece's collider sits on the runner's path: along the curve, off its middle, and its size.
+struct Placement {
+    float distance;
+    float lateral;
+    float halfDepth;
+    float halfWidth;
+};
+
+Placement Place(const Spline& spline, Vector3 shift, const Collider& collider)
+{
+    const WorldShape shape = collider.GetWorldShape();
+    const Vector3 centre =
+        shape.kind == ShapeKind::Capsule ? (shape.segmentStart + shape.segmentEnd) * 0.5f : shape.center;
+    // The runner stands at the curve's point plus `shift`: measure from there.
+    const float distance = NearestDistance(spline, centre - shift);
+    const SplineSample sample = spline.Sample(distance);
+    const Vector3 right = sample.rotation * Vector3::Right();
+    return {distance, Vector3::Dot(centre - shift - sample.location, right),
+            Reach(shape, sample.rotation * Vector3::Forward()), Reach(shape, right)};
 }
 
 } // namespace
@@ -84,17 +124,28 @@ void AutoplayBot::Survey(Player& player)
     const Spline& spline = *player.spline;
     const Vector3 shift = player.transformOffset;
     for (Shape* gate : Runtime::Current().ActiveScene().FindObjectsByType<Shape>()) {
-        float lateral = 0;
-        const float d = NearestDistance(spline, gate->transform().Position() - shift, lateral);
-        demands_.push_back({d, 0.4f, static_cast<float>(gate->type), Ref<Shape>(gate), true});
-    }
-    for (GameObject* object : Runtime::Current().ActiveScene().AllObjects()) {
-        if (!object->CompareTag("Obstacle")) {
+        // The gate's figure hangs in the panel whose collider the legs touch.
+        const Transform* holder = gate->shape ? gate->shape->Parent() : nullptr;
+        const Collider* panel = holder ? holder->GetComponent<Collider>() : nullptr;
+        if (!panel) {
             continue;
         }
-        float lateral = 0;
-        const float d = NearestDistance(spline, object->transform().Position() - shift, lateral);
-        demands_.push_back({d, 0.6f, std::abs(lateral) < 0.4f ? OverBlock : BetweenWalls, {}, false});
+        const Placement at = Place(spline, shift, *panel);
+        demands_.push_back(
+            {at.distance, at.halfDepth, static_cast<float>(gate->type), Ref<Shape>(gate), true});
+    }
+    for (GameObject* object : Runtime::Current().ActiveScene().AllObjects()) {
+        const Collider* collider =
+            object->CompareTag("Obstacle") ? object->GetComponent<Collider>() : nullptr;
+        if (!collider) {
+            continue;
+        }
+        // A piece across the middle of the path passes between legs spread as far as they go; pieces
+        // beside it leave a slot that legs closed as far as they go fit through.
+        const Placement at = Place(spline, shift, *collider);
+        const bool acrossTheMiddle = std::abs(at.lateral) < at.halfWidth;
+        demands_.push_back(
+            {at.distance, at.halfDepth, acrossTheMiddle ? player.offset : -player.offset, {}, false});
     }
     std::sort(demands_.begin(), demands_.end(),
               [](const Demand& a, const Demand& b) { return a.distance < b.distance; });
@@ -105,7 +156,7 @@ float AutoplayBot::TargetFor(const Player& player) const
     const float here = std::max(player.position, 0.0f) * player.spline->Length();
     for (const Demand& demand : demands_) {
         // A piece is behind the runner once the feet have cleared it; an accepted gate is gone.
-        if (demand.distance + demand.halfDepth + 0.4f < here) {
+        if (demand.distance + demand.halfDepth + Clearance < here) {
             continue;
         }
         if (demand.passed) {
@@ -176,9 +227,10 @@ void AutoplayBot::Think()
     if (std::abs(gap) < 0.02f) {
         return;
     }
-    // Leg position moves by dragSensitivity x scaled pixels / 1000; scaled pixels are 1536 per screen width.
+    // The drag in scaled units that closes the gap, in the screen's pixels.
     const float width = static_cast<float>(Screen::Width());
-    const float pixels = gap * 1000.0f / player.dragSensitivity * width / 1536.0f;
+    const float pixels = gap * Player::DragUnitsPerLegPosition / player.dragSensitivity * width /
+                         Kelvane::InputPanel::ScaledScreenWidth;
     Drag(std::clamp(pixels, -MaxStep * width, MaxStep * width));
 }
 

@@ -1,8 +1,9 @@
 // AutoplayBot: plays a level through the real input path, as a finger would: it presses the input panel to
 // start, then drags sideways toward the leg position the next gate or obstacle demands, and lifts the
-// finger when the level ends. It reads the scene to decide but never sets a field. The host calls Think()
-// before every frame. It also keeps the score a player would see: gates passed and gates that threw the
-// runner back.
+// finger when the level ends. It reads the scene to decide but never sets a field: the runner's drag
+// factor and leg range, the panel's scale, the gates' demands and the pieces' colliders. The host calls
+// Think() before every frame. It also keeps the score a player would see: gates passed and gates that threw
+// the runner back.
 #pragma once
 
 #include "game/Player.hpp"

@@ -1,46 +1,30 @@
 #include "game/GameManager.hpp"
 
 #include "game/Analytics.hpp"
+#include "game/LevelProgress.hpp"
 #include "kelvane/extensions/TransformExtensions.hpp"
 #include "kelvane/scene/InputPanel.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/Instantiate.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
-#include "platform/storage/StoredSettings.hpp"
 #include "platform/ui/EventTrigger.hpp"
-
-#include <limits>
-#include <string>
 
 using namespace Engine;
 
 SPLITRAIL_COMPONENT(GameManager)
 
-namespace {
-
-constexpr std::string_view LevelKey = "Level";
-
-std::string LevelText()
-{
-    return std::to_string(static_cast<long long>(StoredSettings::GetInt(LevelKey)) + 1);
-}
-
-} // namespace
-
 void GameManager::Awake()
 {
+    built = LevelProgress::Stored();
     if (levels.empty()) {
         Log::Error("GameManager on '" + gameObject().Name() + "' has no level templates: nothing to build.");
         return;
     }
-    const int counter = StoredSettings::GetInt(LevelKey);
-    const int count = static_cast<int>(levels.size());
-    // The game never stores a negative counter; one written by hand still selects a level.
-    const int index = ((counter % count) + count) % count;
-    const GameObject& level = *levels[static_cast<std::size_t>(index)];
+    builtTemplate = levels[static_cast<std::size_t>(built.TemplateIndex(static_cast<int>(levels.size())))];
+    const GameObject& level = *builtTemplate;
     Instantiate(level, level.transform().Position(), level.transform().Rotation());
     player = Runtime::Current().ActiveScene().FindFirstObjectByType<Player>();
     Application::SetTargetFrameRate(60);
@@ -53,16 +37,15 @@ void GameManager::Start()
 
 void GameManager::StartGame()
 {
-    Analytics::SendLevelStart(LevelText());
+    Analytics::SendLevelStart(LevelProgress::Stored().LevelText());
     Destroy(Kelvane::InputPanel::Instance().GetComponent<EventTrigger>());
     player->StartGame();
 }
 
 void GameManager::LevelWin()
 {
-    Analytics::SendLevelComplete(LevelText(), 0.0f, true);
-    const int counter = StoredSettings::GetInt(LevelKey);
-    StoredSettings::SetInt(LevelKey, counter < std::numeric_limits<int>::max() ? counter + 1 : counter);
+    Analytics::SendLevelComplete(LevelProgress::Stored().LevelText(), 0.0f, true);
+    LevelProgress::Stored().Advanced().Store();
     Kelvane::TransformExtensions::Show(wonPanel);
     player->GameWon();
     Log::Info("Level Win!");
@@ -70,7 +53,7 @@ void GameManager::LevelWin()
 
 void GameManager::LevelFail()
 {
-    Analytics::SendLevelComplete(LevelText(), 0.0f, false);
+    Analytics::SendLevelComplete(LevelProgress::Stored().LevelText(), 0.0f, false);
     Kelvane::TransformExtensions::Show(lostPanel);
     player->GameLost();
     Log::Info("Level Fail!");

@@ -1,10 +1,11 @@
-// GameManager: runs one level per scene load. On creation it builds the level the stored counter
-// ("Level") selects and finds the runner; the scene starts the level (StartGame), the runner ends it
-// (LevelWin, LevelFail) and the panels' buttons leave it (RetryLevel reloads scene 0). A win stores the
-// counter + 1, so the reload builds the next level; the level number reported is always counter + 1.
+// GameManager: runs one level per scene load. On creation it builds the level the stored progress
+// (LevelProgress) selects and finds the runner; the scene starts the level (StartGame), the runner ends it
+// (LevelWin, LevelFail) and the panels' buttons leave it (RetryLevel reloads scene 0). A win advances the
+// stored progress, so the reload builds the next level. It remembers what it built for the level's reports.
 #pragma once
 
 #include "game/FinishLine.hpp"
+#include "game/LevelProgress.hpp"
 #include "game/Player.hpp"
 #include "kelvane/scene/MonoSingleton.hpp"
 #include "platform/core/GameObject.hpp"
@@ -26,6 +27,9 @@ public:
         v("wonPanel", wonPanel);
         v("lostPanel", lostPanel);
         v("levels", levels);
+        v.Transient("finishLine", finishLine);
+        v.Transient("built", built);
+        v.Transient("builtTemplate", builtTemplate);
         v.Method("StartGame", &GameManager::StartGame);
         v.Method("RetryLevel", &GameManager::RetryLevel);
     }
@@ -37,6 +41,10 @@ public:
 
     /// The level marker found on the first frame (for tools and tests).
     FinishLine* GetFinishLine() const { return finishLine.Get(); }
+    /// The progress this scene load was built from: its level number, whatever a win stored since.
+    const LevelProgress& BuiltProgress() const { return built; }
+    /// The template this scene load built from; nullptr when none was built.
+    const Engine::GameObject* BuiltTemplate() const { return builtTemplate.Get(); }
 
 protected:
     void Awake() override;
@@ -44,4 +52,6 @@ protected:
 
 private:
     Engine::Ref<FinishLine> finishLine;
+    LevelProgress built;
+    Engine::Ref<Engine::GameObject> builtTemplate;
 };

@@ -1,4 +1,4 @@
-// LevelLabel: shows "Level N" for the level being played (the stored counter + 1) on its label.
+// LevelLabel: shows "Level N" for the level being played (LevelProgress's level number) on its label.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"

@@ -75,7 +75,8 @@ Routine Player::MoveRoutine()
 
 void Player::OnDrag(Vector2 delta)
 {
-    currentDelta = Mathf::Clamp(currentDelta + dragSensitivity * delta.x / 1000.0f, -offset, offset);
+    currentDelta =
+        Mathf::Clamp(currentDelta + dragSensitivity * delta.x / DragUnitsPerLegPosition, -offset, offset);
     animator->Play(currentDelta < 0 ? "MoveLeft" : "MoveRight", -1, std::abs(currentDelta));
 }
 

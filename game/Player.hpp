@@ -28,12 +28,15 @@ public:
         {
             v("collider", collider);
             v("particleSystem", particleSystem);
+            v.Transient("touchingRails", touchingRails);
         }
     };
 
     /// Leg position: below 0 toward "MoveLeft", else toward "MoveRight"; within ±offset after a drag.
     float currentDelta = 0;
     float dragSensitivity = 1;
+    /// A drag of this many scaled units (InputPanel) moves the leg position by dragSensitivity.
+    static constexpr float DragUnitsPerLegPosition = 1000.0f;
     float offset = 1;
     /// Progress along the curve: 0 the start, 1 the end.
     float position = 0;
@@ -66,6 +69,8 @@ public:
         v("tolerance", tolerance);
         v("legsData", legsData);
         v("hapticFrequency", hapticFrequency);
+        v.Transient("currentSpeed", currentSpeed);
+        v.Transient("slideCounter", slideCounter);
     }
 
     float CurrentSpeed() const { return currentSpeed; }

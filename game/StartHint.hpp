@@ -8,7 +8,7 @@
 
 class StartHint : public Engine::Behaviour {
 public:
-    template <class V> void Reflect(V&) {}
+    template <class V> void Reflect(V& v) { v.Transient("panel", panel); }
 
 protected:
     void Start() override;

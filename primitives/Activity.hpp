@@ -47,21 +47,31 @@ inline void Announce(const Engine::CallbackList<void()>& listeners, float& time)
 template <class... T>
 requires(sizeof...(T) <= 1) class Activity;
 
+/// An on/off state with approved starts and stops and no parameter.
 template <> class Activity<> {
 public:
+    /// Called after a start or a stop, with no arguments.
     using Listener = Engine::Delegate<void()>;
 
+    /// Started and not stopped since.
     bool IsActive() const { return isActive; }
+    /// Game-clock seconds of the last start announced to a listener; 0 before.
     float LastStartTime() const { return lastStartTime; }
+    /// Game-clock seconds of the last stop announced to a listener; 0 before.
     float LastEndTime() const { return lastEndTime; }
 
     /// Replaces the whole start-approver list (an empty value removes every approver).
     void SetStartTryer(const TryerDelegate& tryer) { startTryers.Store(tryer); }
+    /// Replaces the whole stop-approver list; with none, TryStop always fails.
     void SetStopTryer(const TryerDelegate& tryer) { stopTryers.Store(tryer); }
 
+    /// Adds a start listener; safe from any thread.
     void AddStartListener(Listener listener) { startCallbacks.Add(std::move(listener)); }
+    /// Removes the last equal start listener; safe from any thread.
     void RemoveStartListener(const Listener& listener) { startCallbacks.Remove(listener); }
+    /// Adds a stop listener; safe from any thread.
     void AddStopListener(Listener listener) { stopCallbacks.Add(std::move(listener)); }
+    /// Removes the last equal stop listener; safe from any thread.
     void RemoveStopListener(const Listener& listener) { stopCallbacks.Remove(listener); }
 
     /// Starts if every start approver agrees; an active one starts again only with bypassState.
@@ -104,6 +114,7 @@ public:
         return true;
     }
 
+    /// Stops an active activity without asking the approvers.
     void ForceStop()
     {
         if (!isActive) {
@@ -127,25 +138,37 @@ private:
     bool isActive = false;
 };
 
+/// An on/off state with approved starts and stops, carrying the parameter of its start.
 template <class T> class Activity<T> {
     static_assert(std::is_object_v<T>, "the parameter is stored: use a value type, not a reference");
 
 public:
+    /// Approvers asked with the parameter of the start, or of the current run for a stop.
     using ActivityTryerDelegate = Engine::CallbackList<bool(T)>;
+    /// Called after a start or a stop, with no arguments.
     using Listener = Engine::Delegate<void()>;
 
+    /// Started and not stopped since.
     bool IsActive() const { return isActive; }
+    /// Game-clock seconds of the last start announced to a listener; 0 before.
     float LastStartTime() const { return lastStartTime; }
+    /// Game-clock seconds of the last stop announced to a listener; 0 before.
     float LastEndTime() const { return lastEndTime; }
     /// The parameter of the current or most recent start; T's default value before the first.
     const T& Parameter() const { return parameter; }
 
+    /// Replaces the whole start-approver list (an empty value removes every approver).
     void SetStartTryer(const ActivityTryerDelegate& tryer) { startTryers.Store(tryer); }
+    /// Replaces the whole stop-approver list; with none, TryStop always fails.
     void SetStopTryer(const ActivityTryerDelegate& tryer) { stopTryers.Store(tryer); }
 
+    /// Adds a start listener; safe from any thread.
     void AddStartListener(Listener listener) { startCallbacks.Add(std::move(listener)); }
+    /// Removes the last equal start listener; safe from any thread.
     void RemoveStartListener(const Listener& listener) { startCallbacks.Remove(listener); }
+    /// Adds a stop listener; safe from any thread.
     void AddStopListener(Listener listener) { stopCallbacks.Add(std::move(listener)); }
+    /// Removes the last equal stop listener; safe from any thread.
     void RemoveStopListener(const Listener& listener) { stopCallbacks.Remove(listener); }
 
     /// Starts an inactive activity with newParameter if every start approver agrees to that parameter.
@@ -167,6 +190,7 @@ public:
         return true;
     }
 
+    /// Starts an inactive activity with newParameter without asking the approvers.
     void ForceStart(T newParameter)
     {
         if (isActive) {
@@ -189,6 +213,7 @@ public:
         return true;
     }
 
+    /// Stops an active activity without asking the approvers.
     void ForceStop()
     {
         if (!isActive) {

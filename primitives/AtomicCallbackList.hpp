@@ -11,13 +11,18 @@
 
 namespace Kelvane {
 
+/// A callback list whose adds and removes may come from several threads at once.
 template <class Sig> class AtomicCallbackList {
 public:
+    /// The immutable snapshot readers walk.
     using List = Engine::CallbackList<Sig>;
+    /// One member of the list.
     using DelegateType = typename List::DelegateType;
 
     AtomicCallbackList() = default;
+    /// Starts from other's current list.
     AtomicCallbackList(const AtomicCallbackList& other) : snapshot(other.Current()) {}
+    /// Replaces the list by other's current one.
     AtomicCallbackList& operator=(const AtomicCallbackList& other)
     {
         snapshot.store(other.Current());

@@ -10,18 +10,23 @@
 
 #include <utility>
 
+/// A guarded action: one tryer decides, listeners run when it agrees.
 template <class... Args>
 requires(sizeof...(Args) <= 2) class Attempt {
 public:
     /// The tryer's type; for `Attempt<>` it is TryerDelegate.
     using GenericTryerDelegate = Engine::CallbackList<bool(Args...)>;
+    /// Called with the try's arguments after the tryer agreed.
     using Listener = Engine::Delegate<void(Args...)>;
 
+    /// Game-clock seconds of the last agreed try; 0 before.
     float LastExecutionTime() const { return lastExecutionTime; }
 
     /// Replaces the tryer; an empty value removes it, and every later try fails.
     void SetTryer(GenericTryerDelegate newTryer) { tryer = std::move(newTryer); }
+    /// Adds a listener (duplicates each run).
     void AddListener(Listener listener) { listeners.Add(std::move(listener)); }
+    /// Removes the last equal listener; an absent one is ignored.
     void RemoveListener(const Listener& listener) { listeners.Remove(listener); }
 
     /// True when the tryer (invoked as a whole: its last callable answers) agrees; false without a tryer.

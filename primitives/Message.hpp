@@ -9,26 +9,35 @@
 
 #include <utility>
 
+/// A broadcast point with up to three arguments passed unchanged.
 template <class... Args>
 requires(sizeof...(Args) <= 3) class Message {
 public:
+    /// Called at every send.
     using Listener = Engine::Delegate<void(Args...)>;
 
+    /// Adds a listener (duplicates each run).
     void AddListener(Listener callback) { callbacks.Add(std::move(callback)); }
+    /// Removes the last equal listener; an absent one is ignored.
     void RemoveListener(const Listener& callback) { callbacks.Remove(callback); }
     /// Calls every listener with the arguments; a failure stops the send and passes to the caller.
     void Send(Args... args) { callbacks.Invoke(std::forward<Args>(args)...); }
+    /// Removes every listener.
     void Clear() { callbacks.Clear(); }
 
 private:
     Engine::CallbackList<void(Args...)> callbacks;
 };
 
+/// A broadcast point without arguments that records the time of its last send.
 template <> class Message<> {
 public:
+    /// Called at every send.
     using Listener = Engine::Delegate<void()>;
 
+    /// Adds a listener (duplicates each run).
     void AddListener(Listener callback) { callbacks.Add(std::move(callback)); }
+    /// Removes the last equal listener; an absent one is ignored.
     void RemoveListener(const Listener& callback) { callbacks.Remove(callback); }
     /// Stamps the time before calling the listeners, so they read this send's time; no listener, no stamp.
     void Send()
@@ -41,6 +50,7 @@ public:
     }
     /// Removes every listener; the last send's time stays.
     void Clear() { callbacks.Clear(); }
+    /// Game-clock seconds of the last send that reached a listener; 0 before.
     float LastCallTime() const { return callTime; }
 
 private:

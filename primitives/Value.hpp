@@ -50,10 +50,12 @@ template <class T> bool AreEqual(const T& value, const T& other)
 
 } // namespace Kelvane::ValueDetail
 
+/// An observable value with an optional filter and change listeners.
 template <class T> class Value {
 public:
     /// Rewrites an incoming value: (previousValue, newValue) -> the value to store.
     using Filter = Engine::Delegate<T(T, T)>;
+    /// Called with the new value after a change.
     using Listener = Engine::Delegate<void(T)>;
 
     /// Current and previous value are T's default value.
@@ -61,12 +63,18 @@ public:
     /// Current and previous value are initialValue; nobody is notified.
     explicit Value(T initialValue) : currentValue(std::move(initialValue)), previousValue(currentValue) {}
 
+    /// The stored value.
     const T& CurrentValue() const { return currentValue; }
+    /// The stored value (the same as CurrentValue).
     const T& Get() const { return currentValue; }
+    /// The value before the last store (by any of the Set forms).
     const T& PreviousValue() const { return previousValue; }
+    /// The value before the last store (the same as PreviousValue).
     const T& GetPreviousValue() const { return previousValue; }
 
+    /// Adds a change listener (duplicates each run).
     void AddChangeListener(Listener callback) { set.Add(std::move(callback)); }
+    /// Removes the last equal change listener; an absent one is ignored.
     void RemoveChangeListener(const Listener& callback) { set.Remove(callback); }
     /// Replaces the filter; an empty value removes it.
     void SetFilter(Filter newFilter) { filter = std::move(newFilter); }

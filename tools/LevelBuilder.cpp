@@ -2,6 +2,12 @@
 // controller, written as the JSON files under assets/ that the game loads. Run it after changing the
 // level design: `splitrail_levelbuilder assets`. Every level is generated from a seed, so the files are
 // reproducible; the layout rules below keep each level fair for the poses the legs can take.
+#include "debug/DebugLayer.hpp"
+#include "debug/DebugManager.hpp"
+#include "debug/FPSCounter.hpp"
+#include "debug/GUIDebugger.hpp"
+#include "debug/SliderFill.hpp"
+#include "game/DebugWatches.hpp"
 #include "game/FinishLine.hpp"
 #include "game/FollowCamera.hpp"
 #include "game/FollowSpline.hpp"
@@ -34,6 +40,7 @@
 #include "platform/ui/EventTrigger.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 
 #include <fmt/format.h>
@@ -45,7 +52,10 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 using namespace Engine;
@@ -513,6 +523,141 @@ GameObject& EndPanel(Scene& scene, GameObject& canvas, GameManager& manager, con
     return panel;
 }
 
+/// Writes one serialised field by name through a component's Reflect declaration, as a scene file does:
+/// the scene owns some references that the component keeps private.
+template <class Value> struct FieldSetter {
+    std::string_view wanted;
+    const Value& value;
+    bool found = false;
+
+    template <class M> void operator()(std::string_view name, M& member)
+    {
+        if constexpr (std::is_same_v<M, Value>) {
+            if (name == wanted) {
+                member = value;
+                found = true;
+            }
+        }
+    }
+    template <class M> void Method(std::string_view, M) {}
+    template <class M> void Transient(std::string_view, M&) {}
+};
+
+template <class C, class Value> void SetField(C& component, std::string_view wanted, const Value& value)
+{
+    FieldSetter<Value> setter{wanted, value};
+    component.Reflect(setter);
+    if (!setter.found) {
+        throw std::logic_error(fmt::format("no field '{}' of that type to set", wanted));
+    }
+}
+
+// The developer overlays: hidden unless the game runs with --debug. A small button opens the debug panel;
+// the frame-rate counter and the value watcher are its gizmo objects, shown until toggled off.
+GameObject& DebugButton(Scene& scene, GameObject& parent, const std::string& name, const std::string& text,
+                        Vector2 size, Vector2 at, Color color, DebugManager& manager,
+                        const std::string& method)
+{
+    GameObject& button = Make(scene, name, &parent);
+    Rect(button, {0.5f, 0.5f}, {0.5f, 0.5f}, size, at);
+    button.AddComponent<Image>().color = color;
+    button.AddComponent<Button>().onClick.AddPersistentListener(Ref<Object>(manager), method);
+    Label(scene, button, "Label", text, 58, {0, 0});
+    return button;
+}
+
+void BuildDebugLayer(Scene& scene)
+{
+    GameObject& layer = Make(scene, "DebugLayer", nullptr);
+    layer.AddComponent<DebugLayer>();
+
+    GameObject& canvas = Make(scene, "DebugCanvas", &layer);
+    Rect(canvas, {0, 0}, {1, 1});
+    canvas.AddComponent<Canvas>().sortingOrder = 10;
+    auto& scaler = canvas.AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = {1536, 2048};
+    scaler.matchWidthOrHeight = 0;
+    canvas.AddComponent<Kelvane::CanvasReferenceScaler>();
+    DebugManager& manager = canvas.AddComponent<DebugManager>();
+
+    const Color plate{0.06f, 0.07f, 0.11f, 0.96f};
+    const Color key{0.26f, 0.30f, 0.40f, 1};
+    GameObject& open = DebugButton(scene, canvas, "OpenButton", "<b>Debug</b>", {300, 150}, {190, 115},
+                                   {0.06f, 0.07f, 0.11f, 0.7f}, manager, "OpenDebugMenu");
+    auto& corner = *open.GetComponent<RectTransform>();
+    corner.anchorMin = corner.anchorMax = {0, 0};
+
+    GameObject& frameRate = Make(scene, "FrameRate", &canvas);
+    Rect(frameRate, {1, 1}, {1, 1}, {520, 300}, {-280, -400});
+    Text& fps = Label(scene, frameRate, "FpsText", "", 72, {40, 40});
+    fps.alignment = TextAnchor::MiddleLeft;
+    fps.GetComponent<RectTransform>()->sizeDelta = {440, 190};
+    Text& fpsLevel = Label(scene, frameRate, "LevelName", "", 50, {0, -110}, {1, 1, 1, 0.95f});
+    fpsLevel.GetComponent<RectTransform>()->sizeDelta = {520, 80};
+    FPSCounter& counter = frameRate.AddComponent<FPSCounter>();
+
+    GameObject& panel = Make(scene, "DebugPanel", &canvas);
+    Rect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {1560, 1840}, {0, 60});
+    panel.AddComponent<Image>().color = plate;
+    Label(scene, panel, "Title", "<b>Debug</b>", 110, {-260, 770});
+    DebugButton(scene, panel, "CloseButton", "Close", {300, 150}, {560, 770}, key, manager, "CloseDebugMenu");
+    Text& levelName = Label(scene, panel, "LevelName", "", 66, {0, 610}, {1, 0.9f, 0.55f, 1});
+    GameObject& gizmos = DebugButton(scene, panel, "GizmosButton", "", {760, 240}, {0, 400}, key, manager,
+                                     "ToggleGizmosVisibility");
+    Text& gizmosText = *gizmos.GetComponentInChildren<Text>();
+    gizmosText.text = "Gizmos\nON";
+    gizmosText.fontSize = 66;
+    gizmosText.GetComponent<RectTransform>()->sizeDelta = {740, 230};
+    Text& timeScaleText = Label(scene, panel, "TimeScaleText", "Current Time Scale : 1.0", 62, {0, 190});
+
+    GameObject& sliderObject = Make(scene, "TimeScaleSlider", &panel);
+    Rect(sliderObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {1200, 90}, {0, 70});
+    sliderObject.AddComponent<Image>().color = {0.16f, 0.18f, 0.24f, 1};
+    Slider& slider = sliderObject.AddComponent<Slider>();
+    slider.minValue = 0;
+    slider.maxValue = 3;
+    slider.SetValueWithoutNotify(1);
+    slider.interactable = false;
+    GameObject& fill = Make(scene, "Fill", &sliderObject);
+    Rect(fill, {0, 0}, {1.0f / 3, 1});
+    fill.AddComponent<Image>().color = {0.35f, 0.65f, 1.0f, 1};
+    fill.GetComponent<Image>()->raycastTarget = false;
+    fill.AddComponent<SliderFill>().slider = &slider;
+    Label(scene, sliderObject, "Min", "0", 46, {-660, 0}, {1, 1, 1, 0.7f});
+    Label(scene, sliderObject, "Max", "3", 46, {660, 0}, {1, 1, 1, 0.7f});
+
+    DebugButton(scene, panel, "ResetTimeScaleButton", "Time Scale 1.0", {760, 150}, {0, -100}, key, manager,
+                "ResetTimeScale");
+    DebugButton(scene, panel, "ResetDataButton", "<b>Reset saved data</b>", {900, 170}, {0, -330},
+                {0.78f, 0.22f, 0.20f, 1}, manager, "ResetSavedData");
+    Text& lastAction =
+        Label(scene, panel, "LastActionText", "Last Action\n-", 58, {0, -640}, {0.85f, 0.9f, 1, 1});
+    lastAction.GetComponent<RectTransform>()->sizeDelta = {1400, 200};
+    panel.SetActive(false);
+
+    GameObject& watcherObject = Make(scene, "Watcher", &layer);
+    auto& watcher = watcherObject.AddComponent<Kelvane::GUIDebugger>();
+    auto& watches = watcherObject.AddComponent<DebugWatches>();
+    watches.watcher = &watcher;
+    watches.debugManager = &manager;
+    watches.fpsCounter = &counter;
+
+    SetField(counter, "fpsText", Ref<Text>(fps));
+    SetField(counter, "levelNameText", Ref<Text>(fpsLevel));
+    SetField(manager, "debugPanel", Ref<GameObject>(panel));
+    SetField(manager, "lastActionText", Ref<Text>(lastAction));
+    SetField(manager, "timeScaleText", Ref<Text>(timeScaleText));
+    SetField(manager, "timeScaleSlider", Ref<Slider>(slider));
+    SetField(manager, "levelNameText", Ref<Text>(levelName));
+    manager.gizmosText = &gizmosText;
+    manager.gizmosVisibility = DebugState::On;
+    manager.gizmoObjects = {Ref<GameObject>(frameRate), Ref<GameObject>(watcherObject)};
+
+    canvas.SetActive(false);
+    watcherObject.SetActive(false);
+}
+
 void BuildMainScene(Scene& scene, const std::vector<GameObject*>& levels)
 {
     GameObject& managerObject = Make(scene, "GameManager", nullptr);
@@ -552,6 +697,8 @@ void BuildMainScene(Scene& scene, const std::vector<GameObject*>& levels)
                                  {0.1f, 0.55f, 0.3f, 0.55f}, {0.15f, 0.75f, 0.35f, 1}, "Next level");
     manager.lostPanel = &EndPanel(scene, canvas, manager, "LostPanel", "<b>Ouch!</b>",
                                   {0.6f, 0.1f, 0.1f, 0.55f}, {0.9f, 0.3f, 0.25f, 1}, "Try again");
+
+    BuildDebugLayer(scene);
 }
 
 } // namespace

@@ -51,7 +51,8 @@ CanvasRenderer::~CanvasRenderer()
     ImGui::SetCurrentContext(previous == context_ ? nullptr : previous);
 }
 
-void CanvasRenderer::Render(Runtime& runtime, int pixelWidth, int pixelHeight)
+void CanvasRenderer::Render(Runtime& runtime, int pixelWidth, int pixelHeight,
+                            const std::function<void(ImDrawList&)>& overlay)
 {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     ImGui::SetCurrentContext(context_);
@@ -72,6 +73,9 @@ void CanvasRenderer::Render(Runtime& runtime, int pixelWidth, int pixelHeight)
     ImDrawList& drawList = *ImGui::GetForegroundDrawList();
     for (const Canvas* canvas : canvases_) {
         DrawTree(canvas->gameObject(), drawList, static_cast<float>(pixelHeight));
+    }
+    if (overlay) {
+        overlay(drawList);
     }
 
     ImGui::Render();

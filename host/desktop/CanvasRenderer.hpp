@@ -7,6 +7,7 @@
 // beyond the lists it keeps.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,8 +28,10 @@ public:
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    /// Draws over the bound pixelWidth x pixelHeight framebuffer.
-    void Render(Runtime& runtime, int pixelWidth, int pixelHeight);
+    /// Draws over the bound pixelWidth x pixelHeight framebuffer; `overlay` then paints on top, into the
+    /// same draw list with the labels' font.
+    void Render(Runtime& runtime, int pixelWidth, int pixelHeight,
+                const std::function<void(ImDrawList&)>& overlay = nullptr);
 
 private:
     void FindCanvases(const GameObject& object);

@@ -2,11 +2,12 @@
 
 #include "host/desktop/CanvasRenderer.hpp"
 #include "host/desktop/DisplayError.hpp"
+#include "host/desktop/GuiPainter.hpp"
 #include "host/desktop/SceneRenderer.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
-#include "platform/loop/Time.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/ui/EventSystem.hpp"
 
 #include <SDL.h>
@@ -267,7 +268,8 @@ void DesktopHost::RefreshSize()
 void DesktopHost::Draw(Runtime& runtime)
 {
     sceneRenderer_->Render(runtime, pixelWidth_, pixelHeight_);
-    canvasRenderer_->Render(runtime, pixelWidth_, pixelHeight_);
+    // The immediate-mode GUI lies on top of the scene and the canvas.
+    canvasRenderer_->Render(runtime, pixelWidth_, pixelHeight_, GuiPainter::Paint);
 }
 
 void DesktopHost::ApplySwapInterval(int targetFrameRate)

@@ -6,7 +6,12 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace Engine {
 
@@ -51,14 +56,43 @@ bool Screenshot::WritePng(const std::filesystem::path& path) const
         Log::Error("Screenshot '" + path.string() + "': nothing drawn to write");
         return false;
     }
+    const auto fail = [&](const std::string& why) {
+        Log::Error("Screenshot '" + path.string() + "': cannot write the file" +
+                   (why.empty() ? "" : ": " + why));
+        return false;
+    };
     std::error_code error;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), error);
+        if (error) {
+            return fail(error.message());
+        }
     }
-    if (error || stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
-        Log::Error("Screenshot '" + path.string() + "': cannot write the file" +
-                   (error ? ": " + error.message() : std::string()));
-        return false;
+    std::vector<unsigned char> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto& bytes = *static_cast<std::vector<unsigned char>*>(context);
+        const auto* first = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), first, first + size);
+    };
+    if (stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) == 0) {
+        return fail("the image does not encode");
+    }
+    // The encoder writes through a buffered stream and never checks the write or the close; a full disk
+    // only shows there, so every step of the write is checked here.
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return fail(std::strerror(errno));
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size() && std::fflush(file) == 0;
+    const int writeError = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        const std::string why = std::strerror(written ? errno : writeError);
+        // A half-written image is no image; a device or anything else that is not a plain file stays.
+        if (std::filesystem::is_regular_file(path, error)) {
+            std::filesystem::remove(path, error);
+        }
+        return fail(why);
     }
     return true;
 }

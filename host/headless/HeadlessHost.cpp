@@ -1,6 +1,7 @@
 #include "host/headless/HeadlessHost.hpp"
 
-#include "platform/loop/Time.hpp"
+#include "platform/core/Errors.hpp"
+#include "platform/loop/Screen.hpp"
 
 namespace Engine {
 
@@ -9,17 +10,17 @@ HeadlessHost::HeadlessHost(int width, int height, float frameSeconds) : frameSec
     Screen::SetSize(width, height);
 }
 
-int HeadlessHost::Run(int count, const std::function<bool()>& stop)
+int HeadlessHost::Run(Runtime& runtime, const std::function<bool()>& keepGoing)
 {
-    int ran = 0;
-    while (ran < count) {
-        runtime_.Frame(frameSeconds_);
-        ++ran;
-        if (stop && stop()) {
-            break;
-        }
+    if (!keepGoing) {
+        throw ArgumentError("HeadlessHost::Run: keepGoing is required, or the run never ends");
     }
-    return ran;
+    int frames = 0;
+    do {
+        runtime.Frame(frameSeconds_);
+        ++frames;
+    } while (keepGoing());
+    return frames;
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
-// The headless host: drives the runtime without a window, stepping frames of a chosen length as fast as
-// the machine allows. Tests, the autoplay bot, benchmarks and CI run the real game through it.
+// The headless host: drives a runtime without a window, stepping frames of a chosen length as fast as
+// the machine allows. Tests, the autoplay bot, benchmarks and CI run the real game through it. The caller
+// owns the runtime, as with the desktop host, so one loop serves either.
 #pragma once
 
 #include "platform/loop/Runtime.hpp"
@@ -13,15 +14,13 @@ public:
     /// The screen the game sees; the default is a portrait phone.
     explicit HeadlessHost(int width = 1080, int height = 1920, float frameSeconds = 1.0f / 60.0f);
 
-    Runtime& GetRuntime() { return runtime_; }
     float FrameSeconds() const { return frameSeconds_; }
 
-    /// Runs frames until count frames have run or until stop() answers true (checked after each frame).
-    /// Returns the frames run.
-    int Run(int count, const std::function<bool()>& stop = nullptr);
+    /// Runs frames until keepGoing() answers false (asked after each frame); returns the frames run.
+    /// Nobody can quit a headless run, so keepGoing is required: an empty one throws ArgumentError.
+    int Run(Runtime& runtime, const std::function<bool()>& keepGoing);
 
 private:
-    Runtime runtime_;
     float frameSeconds_;
 };
 

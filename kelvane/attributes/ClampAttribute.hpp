@@ -6,10 +6,12 @@
 
 namespace Kelvane {
 
+/// Clamps a number field to ClampLimits in the editor.
 struct ClampAttribute : FieldMarker {
     /// x is the lower limit, y the upper.
     const Engine::Vector2 ClampLimits;
 
+    /// ClampLimits = (min, max).
     ClampAttribute(float min, float max) : ClampLimits(min, max) {}
 };
 

@@ -5,10 +5,12 @@
 
 namespace Kelvane {
 
+/// Edits a text field in a box of Lines lines.
 struct MultilineCustom : FieldMarker {
     /// Height of the text box, in lines.
     const int Lines;
 
+    /// Lines = lines.
     explicit MultilineCustom(int lines) : Lines(lines) {}
 };
 

@@ -15,9 +15,13 @@ namespace Kelvane::DebugExtensions {
 /// The message text; a null C string stands for the empty text.
 class LogText {
 public:
+    /// Viewed, not copied: the text must outlive the call.
     LogText(std::string_view text) : text_(text) {}
+    /// A null pointer reads as the empty text.
     LogText(const char* text) : text_(text ? std::string_view(text) : std::string_view()) {}
+    /// Viewed, not copied.
     LogText(const std::string& text) : text_(text) {}
+    /// The message text.
     std::string_view View() const { return text_; }
 
 private:

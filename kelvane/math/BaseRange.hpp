@@ -5,9 +5,12 @@
 
 namespace Kelvane {
 
+/// The bounds and operations every value range shares.
 template <class T> class BaseRange {
 public:
+    /// Lower bound, as the designer set it.
     T min{};
+    /// Upper bound, as the designer set it.
     T max{};
 
     virtual ~BaseRange() = default;
@@ -27,8 +30,11 @@ public:
 
 protected:
     BaseRange() = default;
+    /// A range from min to max, taken as given.
     BaseRange(T min, T max) : min(min), max(max) {}
+    /// Copies both bounds.
     BaseRange(const BaseRange&) = default;
+    /// Copies both bounds.
     BaseRange& operator=(const BaseRange&) = default;
 };
 

@@ -8,14 +8,18 @@
 
 namespace Kelvane {
 
+/// Eases a value from 0 to 1 over Duration() seconds, stepped by Update.
 class Easer {
 public:
     Easer() = default;
 
     /// The last eased value; 0 after construction and after Reset.
     float InterpolatedValue() const { return interpolatedValue_; }
+    /// The curve the progress is eased by.
     Easing::EaseType EaseType() const { return easeType_; }
+    /// Takes effect at the next Update.
     void SetEaseType(Easing::EaseType easeType) { easeType_ = easeType; }
+    /// Seconds from progress 0 to 1.
     float Duration() const { return duration_; }
     /// Also recomputes the speed at once.
     void SetDuration(float duration);

@@ -6,9 +6,11 @@
 
 namespace Kelvane {
 
+/// A range of floats, with both bounds included in random draws.
 class FloatRange : public BaseRange<float> {
 public:
     FloatRange() = default;
+    /// A range from min to max, taken as given.
     FloatRange(float min, float max) : BaseRange(min, max) {}
 
     float Get(float lerpTime) const override;

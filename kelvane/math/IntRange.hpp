@@ -6,9 +6,11 @@
 
 namespace Kelvane {
 
+/// A range of integers.
 class IntRange : public BaseRange<int> {
 public:
     IntRange() = default;
+    /// A range from min to max, taken as given.
     IntRange(int min, int max) : BaseRange(min, max) {}
 
     int Get(float lerpTime) const override;

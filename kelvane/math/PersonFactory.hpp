@@ -13,6 +13,7 @@
 
 namespace Kelvane {
 
+/// Random people and names from the two loaded name lists; static only.
 class PersonFactory {
 public:
     PersonFactory() = delete;
@@ -24,13 +25,16 @@ public:
 
     /// A person of a gender drawn from min..max (see GetRandomName) with a name of that gender.
     static std::optional<Person> GetRandomPerson(int min = 0, int max = 10);
+    /// A person of that gender with a name from its list; nothing before a load.
     static std::optional<Person> GetPersonByGender(Gender gender);
     /// A random entry of the gender's list (Female for any value but Male); nothing if the list is empty.
     static std::optional<std::string> GetNameByGender(Gender gender);
     /// A name of a gender drawn as the parity of an int from max(min, 0) (included) to max(max, 0).
     static std::optional<std::string> GetRandomName(int min = 0, int max = 10);
 
+    /// The loaded male names, in file order.
     static const std::vector<std::string>& MaleNames();
+    /// The loaded female names, in file order.
     static const std::vector<std::string>& FemaleNames();
     /// True once a load has completed, even when a list failed to load.
     static bool IsInitialized();

@@ -7,9 +7,11 @@
 
 namespace Kelvane {
 
+/// A box of 2D vectors, each component with its own bounds.
 class Vector2Range : public BaseRange<Engine::Vector2> {
 public:
     Vector2Range() = default;
+    /// A range from min to max, taken as given.
     Vector2Range(Engine::Vector2 min, Engine::Vector2 max) : BaseRange(min, max) {}
 
     Engine::Vector2 Get(float time) const override;

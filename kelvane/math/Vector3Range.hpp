@@ -7,9 +7,11 @@
 
 namespace Kelvane {
 
+/// A box of 3D vectors, each component with its own bounds.
 class Vector3Range : public BaseRange<Engine::Vector3> {
 public:
     Vector3Range() = default;
+    /// A range from min to max, taken as given.
     Vector3Range(Engine::Vector3 min, Engine::Vector3 max) : BaseRange(min, max) {}
 
     Engine::Vector3 Get(float time) const override;

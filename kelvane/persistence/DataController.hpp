@@ -3,7 +3,8 @@
 // forwards save, load and delete to it, initialising itself with the JSON saver when used uninitialised.
 // The concurrent variants run the saver call on a new worker thread and block until it ends; a failure
 // there never reaches the caller nor ends the program (the saver has logged it where its step logs).
-// Not locked: use a controller from one thread at a time.
+// Not locked: use a controller from one thread at a time. Tests that need a fresh controller of a type
+// drop it through DataControllerTestAccess<T>, which only tests define.
 #pragma once
 
 #include "kelvane/persistence/BinarySaver.hpp"
@@ -18,6 +19,7 @@
 
 namespace Kelvane {
 
+/// The per-type entry point that forwards save, load and delete to its saver.
 template <Record T> class DataController {
 public:
     /// The controller of record type T, created on first access.
@@ -43,18 +45,21 @@ public:
     /// Replaces the saver only: a controller never initialised still falls back to JSON at first use.
     void ForceInitialize(SaveType saveType) { InitSaver(saveType); }
 
+    /// Writes the record through the saver (JSON when not initialised); the saver's failures pass on.
     void Save(std::shared_ptr<const T> data)
     {
         InitializationCheck();
         Saver().Save(std::move(data));
     }
 
+    /// The stored record, or a new one after Init() when there is no file; the saver's failures pass on.
     std::shared_ptr<T> Load()
     {
         InitializationCheck();
         return Saver().Load();
     }
 
+    /// Removes the save file, if any.
     void Delete()
     {
         InitializationCheck();
@@ -80,6 +85,8 @@ public:
     }
 
 private:
+    template <Record> friend struct DataControllerTestAccess;
+
     // One per concurrent call: the worker reads or fills the record slot while the caller waits.
     template <class Slot> struct WorkerJob {
         DataController* controller;

@@ -5,6 +5,7 @@
 
 namespace Kelvane {
 
+/// The base of every storable record.
 class IData {
 public:
     virtual ~IData() = default;

@@ -11,6 +11,7 @@
 
 namespace Kelvane {
 
+/// Stores one record of type T in one file and reads it back.
 template <Record T> class ISaver {
 public:
     virtual ~ISaver() = default;

@@ -13,6 +13,7 @@ namespace Kelvane {
 
 /// The visitor a Reflect declaration is checked against: it accepts a name and any field.
 struct FieldProbe {
+    /// Accepts the field and does nothing with it.
     template <class F> void operator()(const char*, F&) {}
 };
 

@@ -62,10 +62,14 @@ template <Composite F, class V> void VisitMembers(F& value, V& visitor)
 
 /// A field's location inside its record ("stats.best", "scores[2]"), spelt out only for a message.
 struct FieldPath {
+    /// The enclosing field; null at the top of the record.
     const FieldPath* parent = nullptr;
+    /// The member name; null for a list element.
     const char* name = nullptr;
+    /// The list index when name is null.
     std::size_t index = 0;
 
+    /// The path as written in messages: "stats.best", "scores[2]".
     std::string ToString() const
     {
         std::string text = parent ? parent->ToString() : std::string();

@@ -16,6 +16,7 @@
 
 namespace Kelvane {
 
+/// The visitor that fills a record's declared fields from a JSON value tree.
 class RecordReader {
 public:
     /// Reads members out of source, an object; sourceName (the file) labels failures.
@@ -25,6 +26,7 @@ public:
     {
     }
 
+    /// Reads the member called name into field; a missing member leaves the field as it is.
     template <class F> void operator()(const char* name, F& field)
     {
         const auto found = source_.find(name);

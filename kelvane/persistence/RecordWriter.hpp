@@ -24,6 +24,7 @@ namespace RecordText {
 bool IsUtf8(std::string_view text);
 } // namespace RecordText
 
+/// The visitor that writes a record's declared fields into a JSON value tree.
 class RecordWriter {
 public:
     /// Writes members into target, which becomes an object; recordName only labels failures.
@@ -34,6 +35,7 @@ public:
         target_ = nlohmann::ordered_json::object();
     }
 
+    /// Writes field as the member called name.
     template <class F> void operator()(const char* name, const F& field)
     {
         const RecordFields::FieldPath path{parent_, name};

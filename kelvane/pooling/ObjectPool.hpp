@@ -17,8 +17,10 @@
 
 namespace Kelvane {
 
+/// Reusable copies of one template object, handed out and taken back.
 class ObjectPool {
 public:
+    /// A member is shared by the pool and whoever holds it handed out.
     using Member = std::shared_ptr<PoolableObject>;
 
     /// Makes minSize inactive members at once; a missing template logs an error and leaves it unusable.
@@ -27,6 +29,7 @@ public:
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
 
+    /// The pool's id, by which the pooling manager finds it.
     const std::string& Id() const { return id; }
 
     /// An active member whose use event has fired, not yet placed; null (and an error line) when unusable.
@@ -36,14 +39,21 @@ public:
     /// One shrink step: destroys one surplus available member when the pool has idled long enough.
     void Update();
 
+    /// False when the template was missing at construction: the pool hands out nothing.
     bool IsInitialized() const { return initialized; }
+    /// Members the pool keeps even when shrinking.
     int MinSize() const { return minSize; }
+    /// Members the pool makes at most; a full pool reuses its longest-held member.
     int MaxSize() const { return maxSize; }
+    /// Members made and not destroyed.
     int CurrentSize() const { return currentSize; }
+    /// Whether idle surplus members are destroyed, one per Update.
     bool AutoShrink() const { return autoShrink; }
+    /// Seconds after which the manager takes a hand-out back; +infinity for never.
     float AutoReleaseDelay() const { return autoReleaseDelay; }
     /// The pool's own inactive copy of the template.
     Engine::GameObject* Template() const { return template_.Get(); }
+    /// Where members live while available; null for the top of the scene.
     Engine::Transform* Parent() const { return parent.Get(); }
     /// Ready to hand out, the next one last.
     std::span<const Member> AvailableObjects() const { return availableObjects; }

@@ -12,12 +12,14 @@
 
 namespace Kelvane {
 
+/// Plays a particle effect in place or as a short-lived copy.
 struct ParticleData {
     /// The effect to play, or the template of the copies.
     Engine::Ref<Engine::ParticleSystem> effect;
     /// Seconds a copy lives; 0 or more.
     float lifeTime = 0;
 
+    /// Lists the serialised fields for scene loading and copying.
     template <class V> void Reflect(V& v)
     {
         v("effect", effect);

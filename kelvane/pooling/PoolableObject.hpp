@@ -11,8 +11,10 @@
 
 namespace Kelvane {
 
+/// A pooled scene object with its pool's id and its use and release events.
 class PoolableObject {
 public:
+    /// Wraps the scene object; bound to no pool until Init.
     explicit PoolableObject(Engine::GameObject& sceneObject);
     PoolableObject(const PoolableObject&) = delete;
     PoolableObject& operator=(const PoolableObject&) = delete;
@@ -24,15 +26,19 @@ public:
 
     /// Binds the wrapper to its pool, once; a second call logs an error and keeps the first id.
     void Init(std::string newPoolId);
+    /// Fires OnUseEvent; the pool calls it when it hands the member out.
     void OnUse() const { OnUseEvent.Invoke(); }
+    /// Fires OnReleasedEvent; the pool calls it when it takes the member back.
     void OnReleased() const { OnReleasedEvent.Invoke(); }
 
+    /// The id of the pool that made it; empty before Init.
     const std::string& PoolId() const { return poolId; }
     /// Throws NullReferenceError once the scene object is gone.
     Engine::Transform& transform() const { return sceneObject->transform(); }
     /// Handed out and not yet taken back.
     bool IsInUse() const { return inUse; }
 
+    /// The wrapped scene object, owned by the scene.
     const Engine::Ref<Engine::GameObject> sceneObject;
 
 private:

@@ -19,13 +19,20 @@
 
 namespace Kelvane {
 
+/// The scene singleton that keeps every pool by id and releases members after their delay.
 class PoolingManager : public MonoSingleton<PoolingManager> {
 public:
+    /// A pooled member, shared with its pool.
     using Member = ObjectPool::Member;
 
     PoolingManager();
 
-    template <class V> void Reflect(V&) {}
+    /// No serialised fields: pools are made at run time.
+    template <class V> void Reflect(V& v)
+    {
+        v.Transient("pools", pools);
+        v.Transient("objectsToRelease", objectsToRelease);
+    }
 
     /// The template's pool, made with these settings if new; null and an error line without a template.
     ObjectPool* CreatePool(const Engine::Ref<Engine::GameObject>& templateObject, int minSize, int maxSize,
@@ -40,6 +47,7 @@ public:
     /// A member of an existing pool, placed and put under parent; null when no pool has that id.
     Member GetObject(const std::string& poolId, Engine::Vector3 position, Engine::Quaternion rotation,
                      Engine::Transform* parent);
+    /// The same, keeping the member's parent.
     Member GetObject(const std::string& poolId, Engine::Vector3 position, Engine::Quaternion rotation);
     /// A member of an existing pool, not placed.
     Member GetObject(const std::string& poolId);
@@ -49,11 +57,13 @@ public:
     /// Schedules ReleaseObject(obj) delay seconds from now; an infinite delay schedules nothing.
     void QueueObjectRelease(Member obj, float delay);
 
+    /// Every pool, by id.
     const std::unordered_map<std::string, std::unique_ptr<ObjectPool>>& Pools() const { return pools; }
     /// Release time to member, earliest first, one member per time.
     const std::map<float, Member>& ObjectsToRelease() const { return objectsToRelease; }
 
 protected:
+    /// Carries out the earliest due release of the queue, once per frame.
     void Update() override;
 
 private:

@@ -12,21 +12,25 @@
 
 namespace Kelvane {
 
+/// Fits the canvas scaler beside it to the screen once, on creation.
 class CanvasReferenceScaler : public Engine::Behaviour {
 public:
     /// Screen width over height of the layout's base screen.
     static constexpr float BaseAspect = 0.4618f;
 
+    /// Lists the serialised fields for scene loading and copying.
     template <class V> void Reflect(V& v)
     {
         v("mainReferenceResolution", mainReferenceResolution);
         v("matchWidthOrHeight", matchWidthOrHeight);
         v("uiScaleMode", uiScaleMode);
+        v.Transient("canvasScaler", canvasScaler);
     }
 
+    /// Editor heading over the reference setup.
     template <class V> static void Markers(V&& mark)
     {
-        mark("mainReferenceResolution", CustomHeaderAttribute("Canvas Reference Setup"));
+        mark("mainReferenceResolution", CustomHeaderAttribute("Canvas Reference Setup", true));
     }
 
 protected:

@@ -1,6 +1,6 @@
 #include "kelvane/scene/InputPanel.hpp"
 
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 
 using namespace Engine;
@@ -10,10 +10,9 @@ SPLITRAIL_COMPONENT(Kelvane::InputPanel)
 namespace Kelvane {
 namespace {
 
-// Scaled units make the screen 1536 wide whatever its pixels, so drags mean the same on every phone.
 Vector2 Scaled(Vector2 pixels)
 {
-    const float factor = 1536.0f / static_cast<float>(Screen::Width());
+    const float factor = InputPanel::ScaledScreenWidth / static_cast<float>(Screen::Width());
     return {pixels.x * factor, pixels.y * factor};
 }
 

@@ -9,6 +9,7 @@
 
 namespace Kelvane {
 
+/// The base of a component kept once per scene and reached through T::Instance().
 template <class T> class MonoSingleton : public Engine::Behaviour {
 public:
     /// The scene's singleton: the cached one while live, else the first active one in the scene, else a

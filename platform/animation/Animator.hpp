@@ -37,6 +37,8 @@ public:
     {
         v("controller", controller);
         v("speed", speed);
+        v.Transient("layers", layers_);
+        v.Transient("bound", bound_);
     }
 
     /// The id of a state name, as the by-hash calls take it (the same for the whole program).

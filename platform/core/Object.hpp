@@ -3,6 +3,8 @@
 // Objects are created and freed on the main thread only.
 #pragma once
 
+#include "platform/core/TypeName.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,8 +46,5 @@ struct ObjectSlots {
     static std::uint32_t Generation(std::uint32_t slot);
     static std::uint32_t SlotOf(const Object& object) { return object.slot_; }
 };
-
-/// Demangled name of a type, for messages.
-std::string DemangledName(const char* mangled);
 
 } // namespace Engine

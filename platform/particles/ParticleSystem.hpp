@@ -62,6 +62,11 @@ public:
         v("maxParticles", maxParticles);
         v("spreadAngle", spreadAngle);
         v("gravityModifier", gravityModifier);
+        v.Transient("particles", particles_);
+        v.Transient("emitDebt", emitDebt_);
+        v.Transient("time", time_);
+        v.Transient("playing", playing_);
+        v.Transient("emitting", emitting_);
     }
 
     /// Starts a new emission cycle; a system already playing goes on as it is.

@@ -16,7 +16,12 @@ class PhysicsWorld;
 
 class Collider : public Behaviour {
 public:
-    template <class V> void Reflect(V& v) { v("isTrigger", isTrigger_); }
+    template <class V> void Reflect(V& v)
+    {
+        v("isTrigger", isTrigger_);
+        v.Transient("world", world_);
+        v.Transient("proxy", proxy_);
+    }
 
     bool IsTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);

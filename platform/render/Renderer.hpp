@@ -19,7 +19,11 @@ public:
     /// The material slots, shared as they are given.
     std::vector<Ref<Material>> sharedMaterials;
 
-    template <class V> void Reflect(V& v) { v("sharedMaterials", sharedMaterials); }
+    template <class V> void Reflect(V& v)
+    {
+        v("sharedMaterials", sharedMaterials);
+        v.Transient("copies", copies_);
+    }
 
     /// Slot 0, or nullptr when there is none or it is missing.
     Material* sharedMaterial() const;

@@ -54,6 +54,9 @@ bool ComponentRegistry::Register(ComponentType type)
                                DemangledName(type.type->name())));
         return false;
     }
+    if (!type.layoutProblem.empty()) {
+        Log::Error(type.layoutProblem);
+    }
     const std::string name = type.name;
     const std::type_info* info = type.type;
     auto [entry, inserted] = tables.byName.emplace(name, std::move(type));
@@ -93,6 +96,17 @@ std::vector<std::string> ComponentRegistry::Names()
         names.push_back(name);
     }
     return names;
+}
+
+std::vector<std::string> ComponentRegistry::LayoutProblems()
+{
+    std::vector<std::string> problems;
+    for (const auto& [name, type] : Registry().byName) {
+        if (!type.layoutProblem.empty()) {
+            problems.push_back(type.layoutProblem);
+        }
+    }
+    return problems;
 }
 
 std::string ComponentRegistry::UnqualifiedName(std::string_view qualifiedName)

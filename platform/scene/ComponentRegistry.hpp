@@ -2,13 +2,18 @@
 // in the type's .cpp. An entry creates a default-constructed component and walks its Reflect declaration;
 // scene loading, writing and instantiation need nothing else. The name is the class name without its
 // namespace ("Kelvane::InputPanel" registers "InputPanel"). The Transform is not registered: every scene
-// object has its own, described by the scene file's "transform".
+// object has its own, described by the scene file's "transform". Registration checks that the type's
+// Reflect accounts for every member (stored or v.Transient, see ReflectCoverage.hpp) and logs one error
+// line for a type that leaves one out; the test suite runs LayoutProblems over every registered type.
 #pragma once
 
 #include "platform/core/Component.hpp"
 #include "platform/scene/Reflect.hpp"
+#include "platform/scene/ReflectCoverage.hpp"
 
+#include <concepts>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -21,21 +26,45 @@ struct ComponentType {
     const std::type_info* type = nullptr;
     std::unique_ptr<Component> (*create)() = nullptr;
     void (*reflect)(Component&, FieldVisitor&) = nullptr;
+    /// The type's `std::optional<FieldProblem> Validate() const`, when it has one: scene loading refuses
+    /// a component whose loaded values it rejects.
+    std::optional<FieldProblem> (*validate)(const Component&) = nullptr;
+    /// A member the Reflect declaration does not account for (ReflectCoverage.hpp); empty when none.
+    std::string layoutProblem;
 };
+
+namespace detail {
+template <class T>
+concept Validates = requires(const T& component)
+{
+    {
+        component.Validate()
+        } -> std::same_as<std::optional<FieldProblem>>;
+};
+} // namespace detail
 
 class ComponentRegistry {
 public:
-    /// Adds a type; a second type under a taken name is refused with an error line (returns false).
+    /// Adds a type; a second type under a taken name is refused with an error line (returns false). A
+    /// type whose Reflect leaves a member unaccounted for is registered with an error line naming it.
     static bool Register(ComponentType type);
     template <class T> static bool Register(std::string_view qualifiedName)
     {
         static_assert(std::is_base_of_v<Component, T>, "SPLITRAIL_COMPONENT takes a component type");
-        return Register(ComponentType{
-            UnqualifiedName(qualifiedName),
-            &typeid(T),
-            []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
-            [](Component& component, FieldVisitor& visitor) { static_cast<T&>(component).Reflect(visitor); },
-        });
+        ComponentType type;
+        type.name = UnqualifiedName(qualifiedName);
+        type.type = &typeid(T);
+        type.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        type.reflect = [](Component& component, FieldVisitor& visitor) {
+            static_cast<T&>(component).Reflect(visitor);
+        };
+        type.layoutProblem = UnlistedMembers<T>(type.name);
+        if constexpr (detail::Validates<T>) {
+            type.validate = [](const Component& component) {
+                return static_cast<const T&>(component).Validate();
+            };
+        }
+        return Register(std::move(type));
     }
 
     /// A new, unattached component of the named type; nullptr for an unknown name.
@@ -46,6 +75,8 @@ public:
     static const ComponentType* Find(const Component& component);
     /// Every registered name, sorted.
     static std::vector<std::string> Names();
+    /// The layout problem of every registered type that has one, by name (also logged at registration).
+    static std::vector<std::string> LayoutProblems();
 
     static std::string UnqualifiedName(std::string_view qualifiedName);
 };

@@ -3,7 +3,11 @@
 // that serves scene loading, writing, instantiation and error messages. Field types: bool, int, float,
 // double, std::string, enums (by name given an `EnumNames(E)` function), Vector2/3/4, Quaternion (Euler
 // degrees in files), Color, Ref<T>, ResourceName, std::vector of these, records, SceneEvent. `v.Method`
-// names a method of zero or one argument that scene events may call.
+// names a method of zero or one argument that scene events may call. Every other member is named with
+// `v.Transient("cache", cache)` (run-time state: never stored or copied, it keeps its default), and bases
+// besides the engine's own with `TransientBases<IDragHandler>(v, *this)`: registration checks that the
+// declaration accounts for every byte of the object (ReflectCoverage.hpp), so no member is lost by a
+// forgotten line.
 #pragma once
 
 #include "platform/core/Ref.hpp"
@@ -17,6 +21,8 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +39,12 @@ class FieldVisitor;
 struct ResourceName {
     std::string name;
     bool operator==(const ResourceName&) const = default;
+};
+
+/// A loaded value a component cannot work with: the field (a path such as "legs[0].points") and why.
+struct FieldProblem {
+    std::string field;
+    std::string problem;
 };
 
 enum class FieldKind {
@@ -57,6 +69,9 @@ enum class FieldKind {
 /// The run-time description of one field type; only the members of its kind are set.
 struct FieldType {
     FieldKind kind = FieldKind::Bool;
+    // sizeof and alignof the member.
+    std::size_t bytes = 0;
+    std::size_t alignment = 0;
     // Enum: names indexed by value (may be empty), and the value as an integer.
     std::span<const std::string_view> enumNames = {};
     long long (*getEnum)(const void*) = nullptr;
@@ -70,8 +85,10 @@ struct FieldType {
     std::size_t (*size)(const void*) = nullptr;
     void (*resize)(void*, std::size_t) = nullptr;
     void* (*at)(void*, std::size_t) = nullptr;
-    // Record: walks the record's own Reflect.
+    // Record: walks the record's own Reflect; builds (default-initialised) and ends one in given storage.
     void (*reflect)(void*, FieldVisitor&) = nullptr;
+    void* (*construct)(void*) = nullptr;
+    void (*destroy)(void*) = nullptr;
     // Event: the event behind the field.
     SceneEventBase* (*event)(void*) = nullptr;
 };
@@ -89,11 +106,18 @@ public:
         static_assert(std::is_member_function_pointer_v<M>, "Method takes &Type::Method");
         OnMethod(MethodEntry::Declare<typename MemberClass<M>::Type>(name, pointer));
     }
+    /// A member deliberately not stored: loading, writing and instantiation leave it at its default.
+    template <class M> void Transient(std::string_view name, const M& member)
+    {
+        OnTransient(name, std::addressof(member), sizeof(M), alignof(M));
+    }
 
     /// One declared field: its name, address and type.
     virtual void Field(std::string_view name, void* member, const FieldType& type) = 0;
     /// One declared method; most visitors ignore methods.
     virtual void OnMethod(const MethodEntry&) {}
+    /// One member or base left out of storage; only the layout check looks at them.
+    virtual void OnTransient(std::string_view, const void*, std::size_t, std::size_t) {}
 
 protected:
     FieldVisitor() = default;
@@ -200,6 +224,11 @@ template <class M> FieldType MakeFieldType()
     } else if constexpr (HasReflect<M>) {
         FieldType type = OfKind(FieldKind::Record);
         type.reflect = [](void* p, FieldVisitor& visitor) { static_cast<M*>(p)->Reflect(visitor); };
+        if constexpr (std::is_default_constructible_v<M>) {
+            // Default-initialised, not value-initialised: padding keeps what the storage held.
+            type.construct = [](void* storage) -> void* { return ::new (storage) M; };
+            type.destroy = [](void* p) { static_cast<M*>(p)->~M(); };
+        }
         return type;
     } else {
         static_assert(sizeof(M) == 0, "this field type cannot be reflected: see platform/scene/Reflect.hpp");
@@ -208,10 +237,22 @@ template <class M> FieldType MakeFieldType()
 
 } // namespace detail
 
+/// Lists bases besides Component and Behaviour that hold nothing to store (interfaces), for the layout
+/// check: `TransientBases<IDragHandler, IPointerUpHandler>(v, *this);` inside Reflect.
+template <class... Bases, class Visitor, class Self> void TransientBases(Visitor& v, const Self& self)
+{
+    (v.Transient("a base class", static_cast<const Bases&>(self)), ...);
+}
+
 /// The description of M, made once per type.
 template <class M> const FieldType& FieldTypeOf()
 {
-    static const FieldType type = detail::MakeFieldType<M>();
+    static const FieldType type = [] {
+        FieldType made = detail::MakeFieldType<M>();
+        made.bytes = sizeof(M);
+        made.alignment = alignof(M);
+        return made;
+    }();
     return type;
 }
 

@@ -3,7 +3,9 @@
 // fields, and children; references inside a file use an object's local "id", templates are referred to
 // by name, scene events list target and method. A refused file throws FormatError whose message is one
 // line naming the file, the object path and the field; nothing of it is left in any scene. Reading
-// builds into a private storage scene and only then moves the roots into the destination.
+// builds into a private storage scene and only then moves the roots into the destination. Files nested
+// too deep for the recursive walks over trees are refused (see MaxObjectDepth and MaxJsonDepth), and so
+// is a component whose type's Validate rejects what was loaded (a curve without nodes).
 #pragma once
 
 #include "platform/core/Scene.hpp"
@@ -22,8 +24,13 @@ enum class SceneFileKind { Scene, Template };
 
 class SceneFile {
 public:
-    /// The root of the named template, nullptr when absent; may throw the template file's FormatError.
-    using TemplateLoader = std::function<GameObject*(std::string_view name)>;
+    /// A template by name: its root, or none and why (empty: no such file; else worded to follow a colon).
+    struct TemplateLookup {
+        GameObject* root = nullptr;
+        std::string problem;
+    };
+    /// Finds the named template; may throw the template file's own FormatError.
+    using TemplateLoader = std::function<TemplateLookup(std::string_view name)>;
     /// The template name of an object outside the written trees (a template root), if it has one.
     using TemplateNamer = std::function<std::optional<std::string>(const GameObject& object)>;
 

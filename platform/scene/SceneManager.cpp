@@ -4,6 +4,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/SceneFile.hpp"
+#include "platform/scene/SceneFileFormat.hpp"
 #include "platform/storage/Resources.hpp"
 
 #include <fmt/format.h>
@@ -83,19 +84,19 @@ struct SceneManager::State final : Service {
         return [this](std::string_view name) { return Template(name); };
     }
 
-    /// The template's root; nullptr when its file is absent; throws the template file's FormatError.
-    GameObject* Template(std::string_view name)
+    /// The template's root, or why there is none; throws the template file's FormatError.
+    SceneFile::TemplateLookup Template(std::string_view name)
     {
         if (const auto found = loaded.find(name); found != loaded.end() && found->second) {
-            return found->second.Get();
+            return {found->second.Get(), {}};
         }
         const std::string file = FileNameOf(name);
         if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
             throw FormatError(
                 fmt::format("Template file '{}': the template '{}' includes itself", file, name));
         }
-        if (!Resources::Exists(file)) {
-            return nullptr;
+        if (std::string why; SceneFormat::CheckFile(file, &why) != SceneFormat::FileCheck::File) {
+            return {nullptr, why};
         }
         loading.emplace_back(name);
         struct Done {
@@ -104,7 +105,7 @@ struct SceneManager::State final : Service {
         } done{loading};
         GameObject* root = SceneFile::Load(file, templates, SceneFileKind::Template, Loader()).front();
         loaded.insert_or_assign(std::string(name), Ref<GameObject>(root));
-        return root;
+        return {root, {}};
     }
 };
 
@@ -121,8 +122,15 @@ void SceneManager::SetSceneList(std::vector<std::string> fileNames)
 bool SceneManager::LoadSceneList(std::string_view resourceName)
 {
     const std::string head = fmt::format("Scene list '{}'", resourceName);
-    if (!Resources::Exists(resourceName)) {
+    std::string why;
+    switch (SceneFormat::CheckFile(resourceName, &why)) {
+    case SceneFormat::FileCheck::File:
+        break;
+    case SceneFormat::FileCheck::Missing:
         Log::Error(head + ": file not found in the assets");
+        return false;
+    case SceneFormat::FileCheck::Unusable:
+        Log::Error(head + ": " + why);
         return false;
     }
     const std::optional<std::string> text = Resources::LoadText(resourceName);
@@ -180,10 +188,12 @@ int SceneManager::ActiveSceneIndex()
 GameObject* SceneManager::LoadTemplate(std::string_view name)
 {
     try {
-        if (GameObject* root = Current().Template(name)) {
-            return root;
+        const SceneFile::TemplateLookup found = Current().Template(name);
+        if (found.root) {
+            return found.root;
         }
-        Log::Error(fmt::format("Template file '{}': file not found in the assets", FileNameOf(name)));
+        Log::Error(fmt::format("Template file '{}': {}", FileNameOf(name),
+                               found.problem.empty() ? "file not found in the assets" : found.problem));
     } catch (const FormatError& error) {
         Log::Error(error.what());
     }

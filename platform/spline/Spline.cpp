@@ -132,6 +132,14 @@ void Spline::Rebuild() const
     }
 }
 
+std::optional<FieldProblem> Spline::Validate() const
+{
+    if (nodes.empty()) {
+        return FieldProblem{"nodes", "a curve needs at least one node to be sampled"};
+    }
+    return std::nullopt;
+}
+
 void Spline::EnsureTable() const
 {
     if (!table_.built || table_.nodeCount != nodes.size() || table_.closed != closed || table_.up != up) {

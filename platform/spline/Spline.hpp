@@ -9,9 +9,11 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/math/Vector3.hpp"
+#include "platform/scene/Reflect.hpp"
 #include "platform/spline/SplineSample.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -29,7 +31,10 @@ public:
         v("nodes", nodes);
         v("up", up);
         v("closed", closed);
+        v.Transient("table", table_);
     }
+    /// Scene loading refuses a curve that cannot be sampled: it needs a node.
+    std::optional<FieldProblem> Validate() const;
 
     /// Total length (0 with fewer than two distinct nodes).
     float Length() const;

@@ -35,14 +35,19 @@ std::filesystem::path ExecutableDirectory()
     return executable.parent_path();
 }
 
-// Installed: "assets" beside the executable. In a build tree: the source tree's, found by walking up
-// until an "assets" folder with scenes in it appears.
+// Installed: "assets" beside the executable, or the install prefix's data folder reached from the
+// executable's own folder (never an absolute path, so a moved prefix still works). In a build tree: the
+// nearest "assets" with scenes in it above the executable; the build links the source tree's there.
 std::filesystem::path FindDefaultAssets()
 {
     const auto start = ExecutableDirectory();
+    const auto beside = start / "assets";
+    const auto installed = (start / SPLITRAIL_ASSETS_FROM_BINDIR).lexically_normal();
     std::error_code error;
-    if (std::filesystem::is_directory(start / "assets", error)) {
-        return start / "assets";
+    for (const auto& candidate : {beside, installed}) {
+        if (std::filesystem::is_directory(candidate, error)) {
+            return candidate;
+        }
     }
     for (auto directory = start; !directory.empty(); directory = directory.parent_path()) {
         if (std::filesystem::is_directory(directory / "assets" / "scenes", error)) {
@@ -52,7 +57,10 @@ std::filesystem::path FindDefaultAssets()
             break;
         }
     }
-    return start / "assets";
+    Log::Error("No assets directory found: looked for " + beside.string() + ", " + installed.string() +
+               " and an assets folder with scenes above " + start.string() +
+               "; name the directory with --assets DIR");
+    return beside;
 }
 
 // Why the name itself is refused, before the file system is asked; empty when it is acceptable.
@@ -88,33 +96,41 @@ std::string Quoted(std::string_view name)
     return "Resource \"" + std::string(name) + "\"";
 }
 
-std::optional<std::filesystem::path> Resolve(std::string_view name, bool reportMissing)
+// The file for `name`, or why there is none, worded to follow the quoted name in a log line.
+Resources::Lookup Look(std::string_view name, std::filesystem::path* found)
 {
+    using State = Resources::Lookup::State;
     if (auto refusal = RefusalOf(name); !refusal.empty()) {
-        Log::Error(Quoted(name) + " refused: " + refusal);
-        return std::nullopt;
+        return {State::Refused, "refused: " + refusal};
     }
     std::error_code error;
     const auto assets = Resources::AssetsDirectory();
     auto root = std::filesystem::canonical(assets, error);
     const auto file = error ? std::filesystem::path() : std::filesystem::canonical(root / name, error);
     if (error) {
-        if (reportMissing) {
-            Log::Error(Quoted(name) + " not found in " + assets.string());
-        }
-        return std::nullopt;
+        return {State::Missing, "not found in " + assets.string()};
     }
     if (!IsInside(file, root)) {
-        Log::Error(Quoted(name) + " refused: it leads outside " + root.string());
-        return std::nullopt;
+        return {State::Refused, "refused: it leads outside " + root.string()};
     }
     if (!std::filesystem::is_regular_file(file, error)) {
-        if (reportMissing) {
-            Log::Error(Quoted(name) + " is not a file in " + root.string());
-        }
-        return std::nullopt;
+        return {State::NotAFile, "is not a file in " + root.string()};
     }
-    return file;
+    *found = file;
+    return {State::File, {}};
+}
+
+std::optional<std::filesystem::path> Resolve(std::string_view name, bool reportMissing)
+{
+    std::filesystem::path file;
+    const Resources::Lookup lookup = Look(name, &file);
+    if (lookup.state == Resources::Lookup::State::File) {
+        return file;
+    }
+    if (reportMissing || lookup.state == Resources::Lookup::State::Refused) {
+        Log::Error(Quoted(name) + " " + lookup.reason);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -142,6 +158,12 @@ std::filesystem::path Resources::AssetsDirectory()
 std::optional<std::filesystem::path> Resources::ResolvePath(std::string_view name)
 {
     return Resolve(name, true);
+}
+
+Resources::Lookup Resources::Find(std::string_view name)
+{
+    std::filesystem::path file;
+    return Look(name, &file);
 }
 
 bool Resources::Exists(std::string_view name)

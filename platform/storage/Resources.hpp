@@ -17,12 +17,20 @@ class Resources {
 public:
     /// Uses `directory` as the assets directory from now on; an empty path returns to the default.
     static void SetAssetsDirectory(std::filesystem::path directory);
-    /// The assets directory: the one set, else "assets" beside the executable, else the nearest
-    /// "assets" holding "scenes" in a directory above the executable's.
+    /// The assets directory: the one set, else "assets" beside the executable, else the install
+    /// prefix's "share/splitrail/assets", else the nearest "assets" holding "scenes" above the executable.
     static std::filesystem::path AssetsDirectory();
 
     /// The checked file for `name`, for loaders of their own; logs and returns nothing if refused or absent.
     static std::optional<std::filesystem::path> ResolvePath(std::string_view name);
+    /// How `name` stands, without a log line: for readers that report the problem in their own words.
+    struct Lookup {
+        enum class State { File, Missing, NotAFile, Refused };
+        State state;
+        /// Empty for a file; else the reason as the log line gives it after the name.
+        std::string reason;
+    };
+    static Lookup Find(std::string_view name);
     /// Whether `name` is an existing file inside the assets directory (a refused name is logged).
     static bool Exists(std::string_view name);
     /// The whole file, byte for byte (line breaks untouched).

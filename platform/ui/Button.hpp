@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/scene/Reflect.hpp"
 #include "platform/scene/SceneEvent.hpp"
 #include "platform/ui/EventHandlers.hpp"
 
@@ -18,6 +19,7 @@ public:
     {
         v("interactable", interactable);
         v("onClick", onClick);
+        TransientBases<IPointerClickHandler>(v, *this);
     }
 
     void OnPointerClick(PointerEventData& eventData) override;

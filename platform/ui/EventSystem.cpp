@@ -214,8 +214,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const
 void EventSystem::Process()
 {
     // Handlers may report more input (tools, tests): it waits for the next input phase.
+    routing_.clear();
     routing_.swap(queue_);
     for (const Input& input : routing_) {
+        if (Claimed(input)) {
+            continue;
+        }
         Pointer& pointer = Track(input.pointerId, input.position);
         switch (input.kind) {
         case Kind::Down:
@@ -235,7 +239,34 @@ void EventSystem::Process()
             break;
         }
     }
-    routing_.clear();
+}
+
+bool EventSystem::Claimed(const Input& input)
+{
+    const auto claimed = std::find(claimedPointers_.begin(), claimedPointers_.end(), input.pointerId);
+    if (input.kind == Kind::Down) {
+        if (claimed != claimedPointers_.end()) {
+            claimedPointers_.erase(claimed);
+        }
+        if (!pressClaim_ || !pressClaim_(input.position)) {
+            return false;
+        }
+        // A pointer still pressed on the canvas lets go there first.
+        for (Pointer& pointer : pointers_) {
+            if (pointer.data.pointerId == input.pointerId && pointer.pressed) {
+                Release(pointer, pointer.data.position);
+            }
+        }
+        claimedPointers_.push_back(input.pointerId);
+        return true;
+    }
+    if (claimed == claimedPointers_.end()) {
+        return false;
+    }
+    if (input.kind == Kind::Up) {
+        claimedPointers_.erase(claimed);
+    }
+    return true;
 }
 
 EventSystem::Pointer& EventSystem::Track(int pointerId, Vector2 position)

@@ -17,6 +17,7 @@
 #include "platform/ui/PointerEventData.hpp"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace Engine {
@@ -41,6 +42,20 @@ public:
     void Process();
     int QueuedCount() const { return static_cast<int>(queue_.size()); }
 
+    /// One host report, as queued and routed.
+    enum class Kind { Down, Move, Up };
+    struct Input {
+        Kind kind;
+        int pointerId;
+        Vector2 position;
+    };
+    /// What the last input phase routed, in order, kept until the next one: the immediate-mode GUI
+    /// takes its presses and releases from here.
+    const std::vector<Input>& LastRouted() const { return routing_; }
+    /// Lets something drawn over every canvas (the immediate-mode GUI's controls) claim presses at a
+    /// position: a claimed press, its movements and its release reach no canvas. Empty: none is claimed.
+    void SetPressClaim(std::function<bool(Vector2)> claims) { pressClaim_ = std::move(claims); }
+
     /// The topmost raycast target at a screen position, or nullptr.
     GameObject* Raycast(Vector2 position) const;
     /// Every raycast target at a screen position, topmost first.
@@ -55,12 +70,6 @@ public:
 private:
     friend class Canvas;
 
-    enum class Kind { Down, Move, Up };
-    struct Input {
-        Kind kind;
-        int pointerId;
-        Vector2 position;
-    };
     struct Pointer {
         PointerEventData data;
         bool pressed = false;
@@ -70,6 +79,7 @@ private:
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
     void Enqueue(Kind kind, int pointerId, Vector2 position);
+    bool Claimed(const Input& input);
     Pointer& Track(int pointerId, Vector2 position);
     void Press(Pointer& pointer, Vector2 position);
     void Move(Pointer& pointer, Vector2 position);
@@ -91,6 +101,8 @@ private:
     std::vector<Input> queue_;
     std::vector<Input> routing_;
     std::vector<Pointer> pointers_;
+    std::function<bool(Vector2)> pressClaim_;
+    std::vector<int> claimedPointers_;
     // Working storage kept from one event to the next, so routing a drag allocates nothing.
     mutable std::vector<Hit> hits_;
     mutable std::vector<const Graphic*> graphics_;

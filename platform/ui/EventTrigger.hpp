@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/scene/Reflect.hpp"
 #include "platform/scene/SceneEvent.hpp"
 #include "platform/ui/EventHandlers.hpp"
 
@@ -53,7 +54,12 @@ public:
 
     std::vector<Entry> triggers;
 
-    template <class V> void Reflect(V& v) { v("triggers", triggers); }
+    template <class V> void Reflect(V& v)
+    {
+        v("triggers", triggers);
+        TransientBases<IPointerEnterHandler, IPointerExitHandler, IPointerDownHandler, IPointerUpHandler,
+                       IPointerClickHandler, IBeginDragHandler, IDragHandler, IEndDragHandler>(v, *this);
+    }
 
     void OnPointerEnter(PointerEventData& eventData) override
     {

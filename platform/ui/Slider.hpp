@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
+#include "platform/scene/Reflect.hpp"
 #include "platform/scene/SceneEvent.hpp"
 #include "platform/ui/EventHandlers.hpp"
 
@@ -33,6 +34,7 @@ public:
         v("wholeNumbers", wholeNumbers);
         v("value", value_);
         v("onValueChanged", onValueChanged);
+        TransientBases<IPointerDownHandler, IDragHandler>(v, *this);
     }
 
     float Value() const { return Constrain(value_); }

@@ -1,19 +1,28 @@
-// The executable as a player or CI starts it: one line per headless autoplay, progress kept across runs.
+// The executable as a player or CI starts it: one line per headless autoplay, progress kept across runs,
+// and every fault ending the process with one clear line and a failing exit code, never an abort.
 #include "support/ChildProcess.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
+
+const std::string Assets = SPLITRAIL_SOURCE_DIR "/assets";
 
 std::string RunOnce(const TempDir& data, std::optional<int>& exitCode)
 {
     ChildProcess game({SPLITRAIL_EXECUTABLE, "--headless", "--autoplay", "--data-dir", data.Path().string(),
-                       "--assets", SPLITRAIL_SOURCE_DIR "/assets"});
+                       "--assets", Assets});
     std::string last;
     while (auto line = game.ReadLine(std::chrono::seconds(120))) {
         last = *line;
@@ -21,6 +30,86 @@ std::string RunOnce(const TempDir& data, std::optional<int>& exitCode)
     exitCode = game.Wait(std::chrono::seconds(30));
     return last;
 }
+
+struct Finished {
+    /// Nothing when a signal ended the process (an abort) or it never ended.
+    std::optional<int> exitCode;
+    /// Standard output and error, in the order written.
+    std::vector<std::string> lines;
+
+    bool Has(const std::string& text) const
+    {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+    std::string Last() const { return lines.empty() ? "" : lines.back(); }
+};
+
+/// Runs the executable with `environment` ("NAME=value") added, its error output merged into its output.
+/// The software GL driver keeps allocations to the end that leak checks would report.
+Finished RunGame(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {})
+{
+    std::vector<std::string> command{"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0"};
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.insert(command.end(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", SPLITRAIL_EXECUTABLE});
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess game(command);
+    Finished finished;
+    while (auto line = game.ReadLine(std::chrono::seconds(120))) {
+        finished.lines.push_back(*line);
+    }
+    if (const std::optional<int> status = game.Wait(std::chrono::seconds(30)); status && WIFEXITED(*status)) {
+        finished.exitCode = WEXITSTATUS(*status);
+    }
+    return finished;
+}
+
+/// The shipped assets in a scratch folder, where a test may change a file.
+class AssetsCopy {
+public:
+    AssetsCopy() { std::filesystem::copy(Assets, Path(), std::filesystem::copy_options::recursive); }
+
+    std::string Path() const { return (dir_ / "assets").string(); }
+
+    void Write(const std::string& file, const std::string& text) const
+    {
+        std::ofstream(dir_ / "assets" / file) << text;
+    }
+
+    /// Rewrites a JSON file through `edit`, called on every object in it.
+    void EditObjects(const std::string& file, const std::function<void(nlohmann::json&)>& edit) const
+    {
+        const auto path = dir_ / "assets" / file;
+        nlohmann::json document = nlohmann::json::parse(std::ifstream(path));
+        std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& node) {
+            if (node.is_object()) {
+                edit(node);
+            }
+            if (node.is_structured()) {
+                for (auto& child : node) {
+                    walk(child);
+                }
+            }
+        };
+        walk(document);
+        std::ofstream(path) << document.dump();
+    }
+
+private:
+    TempDir dir_;
+};
+
+/// A lines-table row: "3      levels/Level03     won   ...".
+int TableRows(const Finished& finished)
+{
+    const std::regex row(R"(\d+ +levels/Level\d\d +(won|lost|unfinished) .*)");
+    return static_cast<int>(
+        std::count_if(finished.lines.begin(), finished.lines.end(),
+                      [&](const std::string& line) { return std::regex_match(line, row); }));
+}
+
+const std::regex ResultLine(
+    R"(level (-?\d+) \((levels/Level\d\d)\): (won|lost|unfinished) after (\d+\.\d) s, gates passed (\d+), gates rejected (\d+))");
 
 } // namespace
 
@@ -30,16 +119,158 @@ TEST(Executable, AutoplayPrintsOneLineAndTheNextRunPlaysTheNextLevel)
     std::optional<int> exitCode;
     const std::string first = RunOnce(data, exitCode);
     EXPECT_EQ(exitCode, 0);
-    const std::regex line(
-        R"(level (\d+) \((levels/Level\d\d)\): won after (\d+\.\d) s, gates passed (\d+), gates rejected (\d+))");
     std::smatch parts;
-    ASSERT_TRUE(std::regex_match(first, parts, line)) << first;
+    ASSERT_TRUE(std::regex_match(first, parts, ResultLine)) << first;
     EXPECT_EQ(parts[1], "1");
     EXPECT_EQ(parts[2], "levels/Level01");
+    EXPECT_EQ(parts[3], "won");
 
     // The win was stored before the process ended: a new process plays level 2.
     const std::string second = RunOnce(data, exitCode);
-    ASSERT_TRUE(std::regex_match(second, parts, line)) << second;
+    ASSERT_TRUE(std::regex_match(second, parts, ResultLine)) << second;
     EXPECT_EQ(parts[1], "2");
     EXPECT_EQ(parts[2], "levels/Level02");
+}
+
+TEST(Executable, AWinOnTheHighestLevelAJumpReachesNeverShowsANegativeLevel)
+{
+    TempDir data;
+    const std::vector<std::string> play = {"--headless",         "--autoplay", "--data-dir",
+                                           data.Path().string(), "--assets",   Assets};
+    std::vector<std::string> jump = play;
+    jump.insert(jump.end(), {"--level", "2147483647"});
+    for (const char* expected : {"2147483647", "2147483648", "2147483648"}) {
+        const Finished run = RunGame(jump);
+        std::smatch parts;
+        const std::string last = run.Last();
+        ASSERT_TRUE(std::regex_match(last, parts, ResultLine)) << last;
+        EXPECT_EQ(parts[1], expected);
+        EXPECT_EQ(run.exitCode, 0);
+        jump = play;
+    }
+}
+
+TEST(Executable, LevelsAllPlaysEveryTemplateAndLeavesNoScratchFolder)
+{
+    TempDir temp;
+    TempDir data;
+    for (const bool withDataDir : {false, true}) {
+        std::vector<std::string> arguments = {"--levels", "all", "--assets", Assets};
+        if (withDataDir) {
+            arguments.insert(arguments.end(), {"--data-dir", data.Path().string()});
+        }
+        const Finished run = RunGame(arguments, {"TMPDIR=" + temp.Path().string()});
+        EXPECT_EQ(run.exitCode, 0) << run.Last();
+        EXPECT_EQ(TableRows(run), 10);
+        EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "with --data-dir: " << withDataDir;
+    }
+    EXPECT_TRUE(std::filesystem::exists(data / "settings.sqlite"));
+}
+
+TEST(Executable, LevelsAllWithoutAUsableTemporaryFolderNeedsOnlyADataDirectory)
+{
+    TempDir scratch;
+    std::ofstream(scratch / "plain-file") << "not a folder";
+    for (const std::string& temp : {(scratch / "missing").string(), (scratch / "plain-file").string()}) {
+        const Finished alone = RunGame({"--levels", "all", "--assets", Assets}, {"TMPDIR=" + temp});
+        EXPECT_EQ(alone.exitCode, 1) << temp << ": " << alone.Last();
+        EXPECT_TRUE(alone.Last().starts_with("splitrail: no usable temporary directory")) << alone.Last();
+        EXPECT_EQ(alone.lines.size(), 1u) << "one line, no table";
+
+        TempDir data;
+        const Finished given = RunGame(
+            {"--levels", "all", "--assets", Assets, "--data-dir", data.Path().string()}, {"TMPDIR=" + temp});
+        EXPECT_EQ(given.exitCode, 0) << temp << ": " << given.Last();
+        EXPECT_EQ(TableRows(given), 10);
+    }
+}
+
+TEST(Executable, LevelsAllFailsWhenTheDataDirectoryCannotKeepTheProgress)
+{
+    TempDir scratch;
+    std::ofstream(scratch / "plain-file") << "not a folder";
+    const std::string data = (scratch / "plain-file" / "data").string();
+    const Finished run = RunGame({"--levels", "all", "--assets", Assets, "--data-dir", data});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.Last(),
+              "splitrail: the data directory '" + data + "' cannot keep the level progress: nothing to play");
+    EXPECT_EQ(TableRows(run), 0);
+}
+
+TEST(Executable, LevelsAllFailsWhenTheSceneDoesNotLoad)
+{
+    AssetsCopy assets;
+    assets.Write("scenes/Main.json", "{");
+    TempDir data;
+    const Finished run =
+        RunGame({"--levels", "all", "--assets", assets.Path(), "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.Last(), "splitrail: scene 0 does not load: nothing to play");
+    EXPECT_TRUE(run.Has("scenes/Main.json")) << "the loader's line names the file";
+    EXPECT_FALSE(run.Has("template")) << "no table";
+}
+
+TEST(Executable, AFailureALevelFileCausesEndsWithOneLineNotAnAbort)
+{
+    AssetsCopy assets;
+    assets.EditObjects("levels/Level01.json", [](nlohmann::json& object) {
+        if (object.contains("type") && object["type"] == "Spline") {
+            object["fields"]["nodes"] = nlohmann::json::array();
+        }
+    });
+    for (const std::vector<std::string>& mode : {std::vector<std::string>{"--headless", "--autoplay"},
+                                                 std::vector<std::string>{"--levels", "all"}}) {
+        TempDir data;
+        std::vector<std::string> arguments = mode;
+        arguments.insert(arguments.end(), {"--assets", assets.Path(), "--data-dir", data.Path().string()});
+        const Finished run = RunGame(arguments);
+        EXPECT_EQ(run.exitCode, 1) << mode[0] << ": " << run.Last();
+        EXPECT_TRUE(run.Last().starts_with("splitrail: ")) << run.Last();
+        EXPECT_FALSE(run.Has("terminate called"));
+    }
+}
+
+TEST(Executable, AScreenshotThatCannotBeWrittenFails)
+{
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    TempDir data;
+    const Finished run = RunGame({"--headless", "--frames", "2", "--screenshot", "/dev/full", "--assets",
+                                  Assets, "--data-dir", data.Path().string()});
+    ASSERT_FALSE(run.Has("no window")) << "needs the offscreen driver";
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.Has("screenshot written"));
+    EXPECT_TRUE(run.Has("Screenshot '/dev/full': cannot write the file")) << run.Last();
+}
+
+TEST(Executable, TheWindowsAutoplayReportsALostLevelAsTheLevelPlayed)
+{
+    // A wall across the track early in the first level: the bot loses it.
+    AssetsCopy assets;
+    assets.EditObjects("levels/Level01.json", [](nlohmann::json& object) {
+        if (object.contains("name") && object["name"] == "Obstacles") {
+            object["children"].push_back(
+                {{"id", 99999},
+                 {"name", "WallAcross"},
+                 {"tag", "Obstacle"},
+                 {"transform", {{"position", {0, 0.25, 10}}, {"scale", {20, 0.5, 0.6}}}},
+                 {"components", {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}}}}}}});
+        }
+    });
+    TempDir data;
+    const TempDir shot;
+    const Finished run =
+        RunGame({"--headless", "--autoplay", "--frames", "150", "--screenshot", (shot / "last.png").string(),
+                 "--assets", assets.Path(), "--data-dir", data.Path().string()});
+    ASSERT_FALSE(run.Has("no window")) << "needs the offscreen driver";
+    EXPECT_EQ(run.exitCode, 0);
+    std::smatch parts;
+    const auto line = std::find_if(run.lines.begin(), run.lines.end(), [&](const std::string& l) {
+        return std::regex_match(l, parts, ResultLine);
+    });
+    ASSERT_NE(line, run.lines.end()) << run.Last();
+    EXPECT_EQ(parts[1], "1");
+    EXPECT_EQ(parts[2], "levels/Level01");
+    EXPECT_EQ(parts[3], "lost");
 }

@@ -1,13 +1,14 @@
 // End to end on the shipped scene and level templates, through the real input path.
 #include "game/AutoplayBot.hpp"
 #include "game/GameManager.hpp"
+#include "game/LevelProgress.hpp"
 #include "kelvane/scene/InputPanel.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/AnalyticsFile.hpp"
 #include "platform/services/AnalyticsRecorder.hpp"
 #include "platform/services/HapticsRecorder.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -52,7 +53,7 @@ class EveryShippedLevel : public ShippedGameTest, public ::testing::WithParamInt
 
 TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInView)
 {
-    StoredSettings::SetInt("Level", GetParam());
+    LevelProgress(GetParam()).Store();
     int framesOutOfView = 0;
     everyFrame = [&] {
         const Camera* camera = Camera::Main();
@@ -71,7 +72,7 @@ TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInView)
         << "the start, each gate once, the win";
     EXPECT_GE(bot.Seconds(), 20.0f);
     EXPECT_LE(bot.Seconds(), 60.0f);
-    EXPECT_EQ(StoredSettings::GetInt("Level"), GetParam() + 1);
+    EXPECT_EQ(LevelProgress::Stored().Counter(), GetParam() + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(0, 10));
@@ -89,11 +90,11 @@ TEST_F(ShippedGameTest, ALevelLeftIdleForTenMinutesKeepsItsScenery)
 TEST_F(ShippedGameTest, WithoutSteeringNoLevelIsWon)
 {
     for (int level = 0; level < 10; ++level) {
-        StoredSettings::SetInt("Level", level);
+        LevelProgress(level).Store();
         AutoplayBot bot;
         Play(bot, false, 60 * 70);
         EXPECT_NE(bot.GetResult(), AutoplayBot::Result::Won) << "level " << level + 1;
-        EXPECT_EQ(StoredSettings::GetInt("Level"), level) << "no win, no progress";
+        EXPECT_EQ(LevelProgress::Stored().Counter(), level) << "no win, no progress";
     }
 }
 
@@ -102,7 +103,7 @@ TEST_F(ShippedGameTest, AWinAdvancesTheCounterAndTheRetryBuildsTheNextTemplate)
     AutoplayBot bot;
     ASSERT_TRUE(Play(bot));
     ASSERT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
-    EXPECT_EQ(StoredSettings::GetInt("Level"), 1);
+    EXPECT_EQ(LevelProgress::Stored().Counter(), 1);
     bot.PressRetry();
     Frames(2);
     const auto* root =
@@ -118,7 +119,7 @@ TEST_F(ShippedGameTest, AWinAdvancesTheCounterAndTheRetryBuildsTheNextTemplate)
 
 TEST_F(ShippedGameTest, ALossKeepsTheCounterAndReportsTheLevel)
 {
-    StoredSettings::SetInt("Level", 12);
+    LevelProgress(12).Store();
     AutoplayBot bot;
     Play(bot, false, 60 * 70);
     if (bot.GetResult() == AutoplayBot::Result::Lost) {
@@ -127,7 +128,7 @@ TEST_F(ShippedGameTest, ALossKeepsTheCounterAndReportsTheLevel)
         EXPECT_EQ(reports[0], AnalyticsReport::Started("13"));
         EXPECT_EQ(reports[1], AnalyticsReport::Finished(false, 0.0f, "13"));
     }
-    EXPECT_EQ(StoredSettings::GetInt("Level"), 12);
+    EXPECT_EQ(LevelProgress::Stored().Counter(), 12);
     EXPECT_FALSE(GameManager::Instance().wonPanel->ActiveSelf());
 }
 
@@ -152,7 +153,7 @@ TEST_F(ShippedGameTest, AfterTheStartTheTriggerIsGoneWhileDragsStillSteer)
 
 TEST_F(ShippedGameTest, TheCounterPicksTheTemplateModuloTheListAndTheLevelNumberKeepsGrowing)
 {
-    StoredSettings::SetInt("Level", 12);
+    LevelProgress(12).Store();
     EXPECT_TRUE(SceneManager::LoadSceneNow(0));
     GameManager& manager = GameManager::Instance();
     ASSERT_EQ(manager.levels.size(), 10u);

@@ -1,4 +1,5 @@
 #include "GameFixture.hpp"
+#include "game/LevelProgress.hpp"
 
 #include "platform/tween/TweenRunner.hpp"
 
@@ -207,7 +208,7 @@ TEST_F(PlayerTest, PassingTheEndOfTheCurveWinsOnce)
     player->StartGame();
     runtime.RunFrames(600, 0.02f);
     EXPECT_TRUE(won->ActiveSelf());
-    EXPECT_EQ(StoredSettings::GetInt("Level"), 1);
+    EXPECT_EQ(LevelProgress::Stored().Counter(), 1);
     EXPECT_EQ(analytics.Reports().size(), 1u);
     const auto lines = log.Texts();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Level Win!"), 1);

@@ -4,9 +4,9 @@
 
 #include "OffscreenFixture.hpp"
 #include "PointerRecorder.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 #include "support/TempDir.hpp"

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <string>
 
 using namespace Engine;
 
@@ -67,6 +70,20 @@ TEST(ScreenshotTest, AFileThatCannotBeWrittenIsAnErrorNamingIt)
         EXPECT_TRUE(log.Texts(LogLevel::Error)[0].starts_with(c.line)) << log.Texts(LogLevel::Error)[0];
         EXPECT_FALSE(std::filesystem::exists(c.path));
     }
+}
+
+TEST(ScreenshotTest, AWriteThatFailsOnlyAtTheFlushIsAnErrorToo)
+{
+    // The device takes the open and the buffered writes, and refuses the bytes once they reach it.
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    LogCapture log;
+    EXPECT_FALSE(Checker().WritePng("/dev/full"));
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(log.Texts(LogLevel::Error)[0],
+              "Screenshot '/dev/full': cannot write the file: " + std::string(std::strerror(ENOSPC)));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is never removed";
 }
 
 } // namespace

@@ -1,5 +1,10 @@
+#include "kelvane/attributes/FieldMarker.hpp"
 #include "kelvane/scene/CanvasReferenceScaler.hpp"
 #include "support/RuntimeFixture.hpp"
+
+#include <string>
+#include <type_traits>
+#include <vector>
 
 using namespace Engine;
 using Kelvane::CanvasReferenceScaler;
@@ -38,4 +43,16 @@ TEST_F(CanvasReferenceScalerAloneTest, WithoutACanvasScalerNothingHappensAndNoth
     auto& canvas = GameObject::Create("Canvas");
     canvas.AddComponent<CanvasReferenceScaler>();
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(CanvasReferenceScalerMarkers, TheReferenceResolutionCarriesATitleHeading)
+{
+    std::vector<std::string> headings;
+    Kelvane::VisitFieldMarkers<CanvasReferenceScaler>([&](std::string_view field, const auto& marker) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(marker)>, Kelvane::CustomHeaderAttribute>) {
+            headings.push_back(std::string(field) + ": " + marker.Name() +
+                               (marker.IsTitle() ? " (title)" : ""));
+        }
+    });
+    EXPECT_EQ(headings, std::vector<std::string>{"mainReferenceResolution: Canvas Reference Setup (title)"});
 }

@@ -123,15 +123,17 @@ TEST_F(InputPanelTest, ADisabledPanelRaisesNothingUntilEnabled)
     EXPECT_EQ(heard.order.front(), "downPosition");
 }
 
-TEST(InputPanelMarkers, TheEventGroupsCarryTheirHeadings)
+TEST(InputPanelMarkers, TheEventGroupsCarryTheirTitleHeadings)
 {
     std::vector<std::string> headings;
     Kelvane::VisitFieldMarkers<InputPanel>([&](std::string_view field, const auto& marker) {
         if constexpr (std::is_same_v<std::remove_cvref_t<decltype(marker)>, Kelvane::CustomHeaderAttribute>) {
-            headings.push_back(std::string(field) + ": " + marker.Name());
+            headings.push_back(std::string(field) + ": " + marker.Name() +
+                               (marker.IsTitle() ? " (title)" : ""));
         }
     });
-    EXPECT_EQ(headings, (std::vector<std::string>{
-                            "OnDragFullInfo: Full Info Events", "OnDragDelta: Delta Event",
-                            "OnDragPosition: Position Events", "OnPointerDownEvent: Pointer Events"}));
+    EXPECT_EQ(headings, (std::vector<std::string>{"OnDragFullInfo: Full Info Events (title)",
+                                                  "OnDragDelta: Delta Event (title)",
+                                                  "OnDragPosition: Position Events (title)",
+                                                  "OnPointerDownEvent: Pointer Events (title)"}));
 }

@@ -118,6 +118,11 @@ public:
         v("spare", spare);
         v("OnTap", OnTap);
         v("OnValue", OnValue);
+        v.Transient("taps", taps);
+        v.Transient("lastValue", lastValue);
+        v.Transient("awakes", awakes);
+        v.Transient("partnerSetAtAwake", partnerSetAtAwake);
+        v.Transient("childrenAtAwake", childrenAtAwake);
         v.Method("Tap", &SceneTestRunner::Tap);
         v.Method("Value", &SceneTestRunner::Value);
     }
@@ -153,6 +158,8 @@ public:
     {
         v("note", note);
         v("anything", anything);
+        v.Transient("hits", hits);
+        v.Transient("runnersAtAwake", runnersAtAwake);
         v.Method("Hit", &SceneTestTarget::Hit);
     }
 

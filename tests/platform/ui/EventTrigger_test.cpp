@@ -91,7 +91,11 @@ class UiTestStarter : public Behaviour {
 public:
     int starts = 0;
     void StartGame() { ++starts; }
-    template <class V> void Reflect(V& v) { v.Method("StartGame", &UiTestStarter::StartGame); }
+    template <class V> void Reflect(V& v)
+    {
+        v.Transient("starts", starts);
+        v.Method("StartGame", &UiTestStarter::StartGame);
+    }
 };
 
 } // namespace

@@ -1,0 +1,38 @@
+#include "app/PlayLevel.hpp"
+
+#include "platform/scene/SceneManager.hpp"
+
+#include <cstdio>
+#include <utility>
+
+using namespace Engine;
+
+bool LoadSceneList()
+{
+    if (!SceneManager::LoadSceneList()) {
+        std::fprintf(stderr, "splitrail: the scene list does not load: nothing to play\n");
+        return false;
+    }
+    return true;
+}
+
+bool LoadFirstScene()
+{
+    if (!SceneManager::LoadSceneNow(0)) {
+        std::fprintf(stderr, "splitrail: scene 0 does not load: nothing to play\n");
+        return false;
+    }
+    return true;
+}
+
+std::optional<AutoplayOutcome> PlayOneLevel(HeadlessHost& host, Runtime& runtime, bool steer, int frameLimit)
+{
+    if (!LoadFirstScene()) {
+        return std::nullopt;
+    }
+    AutoplaySession::Settings settings;
+    settings.steer = steer;
+    AutoplaySession session(std::move(settings));
+    RunSession(host, runtime, session, frameLimit, true);
+    return session.Current();
+}

@@ -1,0 +1,14 @@
+// FloatGUI: a value-watcher row for a float value, shown as up to seven significant digits, the decimal
+// separator of the device's culture.
+#pragma once
+
+#include "debug/GenericGUI.hpp"
+
+namespace Kelvane {
+
+class FloatGUI : public GenericGUI<float> {
+public:
+    using GenericGUI::GenericGUI;
+};
+
+} // namespace Kelvane

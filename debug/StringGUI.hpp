@@ -1,0 +1,15 @@
+// StringGUI: a value-watcher row for a std::string value, shown as the text itself.
+#pragma once
+
+#include "debug/GenericGUI.hpp"
+
+#include <string>
+
+namespace Kelvane {
+
+class StringGUI : public GenericGUI<std::string> {
+public:
+    using GenericGUI::GenericGUI;
+};
+
+} // namespace Kelvane

@@ -1,0 +1,50 @@
+// The pieces of the scene file format that reading and writing share: the JSON flavour, where in a file a
+// problem lies and how its one error line reads, and the name a file gives a component's type. Private to
+// platform/scene: callers use SceneFile.hpp.
+#pragma once
+
+#include "platform/core/Component.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+namespace Engine::SceneFormat {
+
+// Ordered, so a written file keeps fields in declaration order and a read one reports in file order.
+using Json = nlohmann::ordered_json;
+
+/// Where a problem is; empty parts are left out of the error line.
+struct Where {
+    Where() = default;
+    Where(std::string object, std::string component = {}, std::string field = {})
+        : object(std::move(object)), component(std::move(component)), field(std::move(field))
+    {
+    }
+    std::string object;
+    std::string component;
+    std::string field;
+};
+
+/// "path.name", or "name" at the top.
+std::string Member(const std::string& path, std::string_view name);
+/// "path[index]".
+std::string Element(const std::string& path, std::size_t index);
+/// The same place with another field.
+Where AtField(const Where& where, std::string field);
+/// The error line: the head, then object, component and field as far as known, then the problem.
+std::string Located(std::string_view head, const Where& where, std::string_view problem);
+
+/// How a resource name stands in the assets, looked up without a log line of its own.
+enum class FileCheck { File, Missing, Unusable };
+/// For Unusable, `why` is the reason worded to follow a colon ("not a regular file", "refused: ...").
+FileCheck CheckFile(std::string_view name, std::string* why);
+
+std::string ShortTypeName(const std::type_info& type);
+/// The name a file gives the component's type: its registered name, or "Transform".
+std::string ComponentName(const Component& component);
+
+} // namespace Engine::SceneFormat

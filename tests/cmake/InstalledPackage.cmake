@@ -1,0 +1,80 @@
+# The package as another project sees it: installs the build into a fresh prefix outside the build tree,
+# builds examples/outside against it twice (find_package, then pkg-config) and runs both, runs the
+# installed executable (it must find its data under its own prefix), and runs a copy of the executable
+# that has no data anywhere near it (it must say where it looked and name --assets).
+#   cmake -DBUILD_DIR=<build> -DSOURCE_DIR=<source> -DCOMPILER=<c++> -DGENERATOR=<generator>
+#         -DBUILD_TYPE=<type> -DCXX_FLAGS=<flags> -P InstalledPackage.cmake
+cmake_minimum_required(VERSION 3.25)
+
+# Outside the build tree on purpose: from inside it the build tree's own link to the source assets
+# would be found by walking up, and a broken prefix lookup would go unnoticed.
+if(DEFINED ENV{TMPDIR})
+  set(temp $ENV{TMPDIR})
+else()
+  set(temp /tmp)
+endif()
+string(RANDOM LENGTH 8 suffix)
+set(work ${temp}/splitrail-package-${suffix})
+set(prefix ${work}/prefix)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work})
+
+function(run what)
+  cmake_parse_arguments(ARG "" "OUTPUT;RESULT" "COMMAND" ${ARGN})
+  execute_process(COMMAND ${ARG_COMMAND} WORKING_DIRECTORY ${work}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(ARG_RESULT)
+    set(${ARG_RESULT} ${result} PARENT_SCOPE)
+  elseif(NOT result EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${result}); kept ${work}:\n${output}")
+  endif()
+  if(ARG_OUTPUT)
+    set(${ARG_OUTPUT} "${output}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(expect_outside_output what output)
+  foreach(line "registered: Grower yes, InputPanel yes" "size after 0.75 s: 1.00")
+    string(FIND "${output}" "${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${what} did not print \"${line}\"; it printed:\n${output}")
+    endif()
+  endforeach()
+endfunction()
+
+run("Installing" COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+
+run("Configuring examples/outside" COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/outside
+  -B ${work}/outside -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${COMPILER}
+  -DCMAKE_BUILD_TYPE=${BUILD_TYPE} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+run("Building examples/outside" COMMAND ${CMAKE_COMMAND} --build ${work}/outside)
+run("Running examples/outside" COMMAND ${work}/outside/outside OUTPUT output)
+expect_outside_output("examples/outside (find_package)" "${output}")
+
+# pkg-config knows no link features: splitrail.pc must carry the whole-archive flags itself.
+set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
+run("pkg-config" COMMAND pkg-config --cflags --libs splitrail OUTPUT pc_flags)
+separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
+run("Building examples/outside with pkg-config" COMMAND ${COMPILER} -std=c++20 ${cxx_flags}
+  ${SOURCE_DIR}/examples/outside/Grower.cpp -o ${work}/outside-pc ${pc_flags})
+run("Running examples/outside built with pkg-config" COMMAND ${work}/outside-pc OUTPUT output)
+expect_outside_output("examples/outside (pkg-config)" "${output}")
+
+# A few frames of the first level are enough to show that scene 0 and its level template were found.
+set(game_options --headless --autoplay --frames 30 --data-dir ${work}/data)
+run("The installed executable" COMMAND ${prefix}/bin/splitrail ${game_options} OUTPUT output RESULT result)
+if(NOT output MATCHES "level 1 \\(levels/Level01\\)" OR output MATCHES "error")
+  message(FATAL_ERROR "The installed executable did not play from its prefix's data:\n${output}")
+endif()
+
+file(COPY ${prefix}/bin/splitrail DESTINATION ${work}/lonely/bin)
+run("A copy without data" COMMAND ${work}/lonely/bin/splitrail ${game_options} OUTPUT output RESULT result)
+set(looked "No assets directory found: looked for ${work}/lonely/bin/assets, ${work}/lonely/share/splitrail/assets")
+string(FIND "${output}" "${looked}" at)
+if(result EQUAL 0 OR at EQUAL -1 OR NOT output MATCHES "name the directory with --assets DIR")
+  message(FATAL_ERROR "A copy of the executable without data did not say where it looked (${result}):\n${output}")
+endif()
+
+file(REMOVE_RECURSE ${work})
+message(STATUS "Installed, built outside against the package twice, and ran from the prefix")
