@@ -1,7 +1,6 @@
 #include "AllocationCounter.hpp"
 #include "game/AutoplaySession.hpp"
 #include "game/LevelProgress.hpp"
-#include "game/Player.hpp"
 #include "host/headless/HeadlessHost.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/GameObject.hpp"
@@ -9,6 +8,7 @@
 #include "platform/loop/Time.hpp"
 #include "platform/scene/Instantiate.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/spline/Spline.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
@@ -66,10 +66,11 @@ struct LoadedLevel {
     /// objects, the same movers.
     void AddStillCopies(int copies)
     {
-        const Transform* level = runtime->ActiveScene().FindFirstObjectByType<Player>()->transform().Parent();
+        // The track lays them under itself when the level is built.
+        const Transform& track = runtime->ActiveScene().FindFirstObjectByType<Spline>()->transform();
         for (const char* part : {"Rails", "Supports"}) {
-            const Transform* original = level->Find(part);
-            for (int i = 1; i <= copies; ++i) {
+            const Transform* original = track.Find(part);
+            for (int i = 1; original && i <= copies; ++i) {
                 Instantiate(original->gameObject(), original->Position() + Vector3{60.0f * i, 0, 0},
                             original->Rotation());
             }

@@ -338,15 +338,23 @@ void SceneRenderer::Render(Runtime& runtime, int pixelWidth, int pixelHeight)
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    DrawMeshes(opaque_, viewProjection, cameraPosition);
+    // An orthographic view is a plan: its backdrop is the sky a perspective camera would see that way,
+    // and nothing hazes with distance, since every surface is equally far along the view.
+    const float haze = camera->orthographic ? 0.0f : HazeDensity;
+    DrawMeshes(opaque_, viewProjection, cameraPosition, haze);
     // After the opaque surfaces, the sky shades only the pixels they left.
-    DrawSky(projection, view, true);
+    const float aspect =
+        pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1;
+    DrawSky(camera->orthographic ? Matrix4x4::Perspective(camera->fieldOfView, aspect, camera->nearClipPlane,
+                                                          camera->farClipPlane)
+                                 : projection,
+            view, true);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(translucent_, viewProjection, cameraPosition);
+    DrawMeshes(translucent_, viewProjection, cameraPosition, haze);
     DrawParticles(projection, view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -447,7 +455,7 @@ void SceneRenderer::DrawSky(const Matrix4x4& projection, const Matrix4x4& view, 
 }
 
 void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
-                               Vector3 cameraPosition)
+                               Vector3 cameraPosition, float hazeDensity)
 {
     if (items.empty()) {
         return;
@@ -461,7 +469,7 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
     SetColor3(program, "uAmbientSky", AmbientSky);
     SetColor3(program, "uAmbientGround", AmbientGround);
     SetColor3(program, "uHaze", SkyHorizon);
-    glUniform1f(program.Uniform("uHazeDensity"), HazeDensity);
+    glUniform1f(program.Uniform("uHazeDensity"), hazeDensity);
 
     instances_.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -1,10 +1,11 @@
-// SceneRenderer: draws the active scene of a runtime from its main camera into the framebuffer bound in
-// the current GL 3.3 context. In order: a sky gradient; every enabled MeshRenderer on an active object,
-// in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit by one
-// directional light and a sky/ground ambient, hazed with distance; translucent ones after, far to near;
-// then the live particles as round camera-facing sprites that fade over their life. Objects that share a
-// mesh are drawn together, one instanced draw per mesh; those wholly outside the view are left out. The GL
-// objects are made once; a frame allocates nothing beyond the draw lists it keeps and reuses.
+// SceneRenderer: draws the active scene of a runtime from its main camera (perspective or orthographic)
+// into the framebuffer bound in the current GL 3.3 context: every enabled MeshRenderer on an active
+// object, in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit by one
+// directional light and a sky/ground ambient, hazed with distance (not in an orthographic view), then a
+// sky gradient where they left the screen; translucent ones after, far to near; then the live particles as
+// round camera-facing sprites that fade over their life. Objects that share a mesh are drawn together, one
+// instanced draw per mesh; those wholly outside the view are left out. The GL objects are made once; a
+// frame allocates nothing beyond the draw lists it keeps and reuses.
 #pragma once
 
 #include "platform/math/Color.hpp"
@@ -83,7 +84,7 @@ private:
     /// behind: only where nothing has been drawn yet.
     void DrawSky(const Matrix4x4& projection, const Matrix4x4& view, bool behind);
     void DrawMeshes(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
-                    Vector3 cameraPosition);
+                    Vector3 cameraPosition, float hazeDensity);
     void PointInstances(std::size_t first);
     void DrawParticles(const Matrix4x4& projection, const Matrix4x4& view);
 
