@@ -1,6 +1,6 @@
 #include "kelvane/persistence/RecordParser.hpp"
 
-namespace Kelvane::RecordParser::detail {
+namespace Kelvane::RecordParser::ParserDetail {
 
 namespace {
 
@@ -127,4 +127,4 @@ bool Parse::Close()
     return true;
 }
 
-} // namespace Kelvane::RecordParser::detail
+} // namespace Kelvane::RecordParser::ParserDetail

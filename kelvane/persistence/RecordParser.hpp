@@ -20,7 +20,7 @@
 
 namespace Kelvane::RecordParser {
 
-namespace detail {
+namespace ParserDetail {
 
 using Json = nlohmann::json;
 class Parse;
@@ -365,12 +365,12 @@ template <class F> const FieldOps& ElementOpsFor()
     return ops;
 }
 
-} // namespace detail
+} // namespace ParserDetail
 
 /// Fills record from JSON text; false when the text must go through the tree (see above).
 template <class T> bool FromJson(std::string_view text, T& record)
 {
-    detail::Parse parse({&record, &detail::OpsFor<T>()}, false, {}, static_cast<std::size_t>(-1));
+    ParserDetail::Parse parse({&record, &ParserDetail::OpsFor<T>()}, false, {}, static_cast<std::size_t>(-1));
     return nlohmann::json::sax_parse(text, &parse) && parse.Complete();
 }
 
@@ -378,7 +378,7 @@ template <class T> bool FromJson(std::string_view text, T& record)
 template <class T>
 bool FromCbor(std::string_view bytes, T& record, std::string_view typeName, std::size_t maxDepth)
 {
-    detail::Parse parse({&record, &detail::OpsFor<T>()}, true, typeName, maxDepth);
+    ParserDetail::Parse parse({&record, &ParserDetail::OpsFor<T>()}, true, typeName, maxDepth);
     return nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &parse, nlohmann::json::input_format_t::cbor,
                                      false) &&
            parse.Complete();

@@ -33,7 +33,7 @@ public:
     int RoutineCount(std::string_view name) const;
 
 protected:
-    Behaviour() = default;
+    Behaviour() : Component(true) {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     /// First-frame step: before the first Update, once, when first enabled and active.
@@ -128,6 +128,16 @@ template <class T> void NoteInheritedSteps(T& behaviour)
     static_assert(std::is_base_of_v<Behaviour, T>);
     constexpr std::uint8_t inherited = Behaviour::InheritedSteps<T>();
     static_cast<Behaviour&>(behaviour).unused_ |= inherited;
+}
+
+/// The component as a Behaviour, or nullptr.
+inline Behaviour* AsBehaviour(Component& component)
+{
+    return component.IsBehaviour() ? static_cast<Behaviour*>(&component) : nullptr;
+}
+inline const Behaviour* AsBehaviour(const Component& component)
+{
+    return component.IsBehaviour() ? static_cast<const Behaviour*>(&component) : nullptr;
 }
 
 } // namespace Engine

@@ -42,7 +42,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component)
     ref.gameObject_ = this;
     components_.push_back(std::move(component));
     if (scene_->IsLive()) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&ref)) {
+        if (auto* behaviour = AsBehaviour(ref)) {
             scene_->RegisterBehaviour(*behaviour);
         }
         scene_->Arrive(ref);
@@ -73,7 +73,7 @@ void GameObject::RefreshActiveInHierarchy()
             Component& component = *components_[i];
             if (now) {
                 scene_->Arrive(component);
-            } else if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+            } else if (auto* behaviour = AsBehaviour(component)) {
                 behaviour->Suspend();
             }
         }

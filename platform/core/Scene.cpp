@@ -95,7 +95,7 @@ void Scene::MoveHere(std::span<GameObject* const> roots, Transform* parent, bool
         if (&from != this) {
             for (std::size_t i = first; i < trees.size(); ++i) {
                 for (const auto& component : trees[i]->components_) {
-                    if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                    if (auto* behaviour = AsBehaviour(*component)) {
                         from.UnregisterBehaviour(*behaviour);
                     }
                 }
@@ -118,7 +118,7 @@ void Scene::MoveHere(std::span<GameObject* const> roots, Transform* parent, bool
     }
     for (GameObject* object : trees) {
         for (const auto& component : object->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            if (auto* behaviour = AsBehaviour(*component);
                 behaviour && !behaviour->registered_) {
                 RegisterBehaviour(*behaviour);
             }
@@ -193,7 +193,7 @@ void Scene::Arrive(Component& component)
         component.awoken_ = true;
         GuardLifecycle(component, "Awake", Lifecycle::Awake);
     }
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    auto* behaviour = AsBehaviour(component);
     if (behaviour && behaviour->enabled_ && !behaviour->enabledCalled_ && !behaviour->IsDestroyPending() &&
         component.gameObject().ActiveInHierarchy()) {
         behaviour->enabledCalled_ = true;
@@ -204,7 +204,7 @@ void Scene::Arrive(Component& component)
 void Scene::FreeComponent(Component& component)
 {
     GameObject& object = component.gameObject();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = AsBehaviour(component)) {
         if (behaviour->enabledCalled_) {
             behaviour->enabledCalled_ = false;
             GuardLifecycle(component, "OnDisable", Lifecycle::OnDisable);
@@ -233,7 +233,7 @@ void Scene::FreeTree(GameObject& root)
     // Disable every behaviour of the tree, then destroy them: OnDestroy may still look at its siblings.
     for (GameObject* object : tree) {
         for (const auto& component : object->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (auto* behaviour = AsBehaviour(*component)) {
                 if (behaviour->enabledCalled_) {
                     behaviour->enabledCalled_ = false;
                     GuardLifecycle(*behaviour, "OnDisable", Lifecycle::OnDisable);
