@@ -9,14 +9,27 @@
 #include <iterator>
 #include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 namespace Engine {
 namespace {
+
+// Looks names up by std::string_view without making a string of each.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 
 struct AssetsState {
     std::mutex mutex;
     std::filesystem::path chosen;
     std::filesystem::path found;
+    // Resolving a name walks every part of its path for links; the assets directory's own canonical form
+    // and each name found inside it are kept instead, for as long as the directory stays the one in use.
+    std::filesystem::path canonicalOf;
+    std::filesystem::path canonicalRoot;
+    std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>>
+        resolved;
 };
 
 AssetsState& Assets()
@@ -105,9 +118,27 @@ Resources::Lookup Look(std::string_view name, std::filesystem::path* found)
     }
     std::error_code error;
     const auto assets = Resources::AssetsDirectory();
-    auto root = std::filesystem::canonical(assets, error);
-    const auto file = error ? std::filesystem::path() : std::filesystem::canonical(root / name, error);
-    if (error) {
+    auto& state = Assets();
+    std::filesystem::path root;
+    {
+        std::lock_guard lock(state.mutex);
+        if (state.canonicalOf != assets || state.canonicalRoot.empty()) {
+            state.resolved.clear();
+            state.canonicalRoot = std::filesystem::canonical(assets, error);
+            state.canonicalOf = error ? std::filesystem::path() : assets;
+        }
+        root = state.canonicalRoot;
+        // A name found before still stands while its file is a file (it may have been removed since).
+        if (const auto known = state.resolved.find(name); known != state.resolved.end()) {
+            if (std::filesystem::is_regular_file(known->second, error)) {
+                *found = known->second;
+                return {State::File, {}};
+            }
+            state.resolved.erase(known);
+        }
+    }
+    const auto file = root.empty() ? std::filesystem::path() : std::filesystem::canonical(root / name, error);
+    if (root.empty() || error) {
         return {State::Missing, "not found in " + assets.string()};
     }
     if (!IsInside(file, root)) {
@@ -115,6 +146,10 @@ Resources::Lookup Look(std::string_view name, std::filesystem::path* found)
     }
     if (!std::filesystem::is_regular_file(file, error)) {
         return {State::NotAFile, "is not a file in " + root.string()};
+    }
+    std::lock_guard lock(state.mutex);
+    if (state.canonicalRoot == root) {
+        state.resolved.insert_or_assign(std::string(name), file);
     }
     *found = file;
     return {State::File, {}};
@@ -140,6 +175,7 @@ void Resources::SetAssetsDirectory(std::filesystem::path directory)
     auto& state = Assets();
     std::lock_guard lock(state.mutex);
     state.chosen = std::move(directory);
+    state.canonicalOf.clear();
 }
 
 std::filesystem::path Resources::AssetsDirectory()
