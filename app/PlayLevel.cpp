@@ -1,5 +1,7 @@
 #include "app/PlayLevel.hpp"
 
+#include "game/GameManager.hpp"
+#include "platform/loop/Runtime.hpp"
 #include "platform/scene/SceneManager.hpp"
 
 #include <cstdio>
@@ -20,6 +22,12 @@ bool LoadFirstScene()
 {
     if (!SceneManager::LoadSceneNow(0)) {
         std::fprintf(stderr, "splitrail: scene 0 does not load: nothing to play\n");
+        return false;
+    }
+    // The level's template is read when the scene builds it; one that does not load has said why.
+    const auto* manager = Runtime::Current().ActiveScene().FindFirstObjectByType<GameManager>();
+    if (manager && manager->BuiltTemplate() && !manager->LevelBuilt()) {
+        std::fprintf(stderr, "splitrail: the level does not load: nothing to play\n");
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "kelvane/extensions/TransformExtensions.hpp"
 #include "kelvane/scene/InputPanel.hpp"
 #include "platform/core/Application.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
@@ -24,8 +25,15 @@ void GameManager::Awake()
         return;
     }
     builtTemplate = levels[static_cast<std::size_t>(built.TemplateIndex(static_cast<int>(levels.size())))];
-    const GameObject& level = *builtTemplate;
-    Instantiate(level, level.transform().Position(), level.transform().Rotation());
+    // The template's content is read on its first instantiation: one that does not load is its one line,
+    // and the scene stays up without a level. The copy goes to the template's own placement.
+    try {
+        Instantiate(*builtTemplate);
+    } catch (const FormatError& error) {
+        Log::Error(error.what());
+        return;
+    }
+    levelBuilt = true;
     player = Runtime::Current().ActiveScene().FindFirstObjectByType<Player>();
     Application::SetTargetFrameRate(60);
 }

@@ -30,6 +30,7 @@ public:
         v.Transient("finishLine", finishLine);
         v.Transient("built", built);
         v.Transient("builtTemplate", builtTemplate);
+        v.Transient("levelBuilt", levelBuilt);
         v.Method("StartGame", &GameManager::StartGame);
         v.Method("RetryLevel", &GameManager::RetryLevel);
     }
@@ -45,6 +46,8 @@ public:
     const LevelProgress& BuiltProgress() const { return built; }
     /// The template this scene load built from; nullptr when none was built.
     const Engine::GameObject* BuiltTemplate() const { return builtTemplate.Get(); }
+    /// Whether the level's copy was made (false when its template does not load).
+    bool LevelBuilt() const { return levelBuilt; }
 
 protected:
     void Awake() override;
@@ -54,4 +57,5 @@ private:
     Engine::Ref<FinishLine> finishLine;
     LevelProgress built;
     Engine::Ref<Engine::GameObject> builtTemplate;
+    bool levelBuilt = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/Errors.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/SceneManager.hpp"
 
 #include <fmt/format.h>
 
@@ -122,6 +123,10 @@ struct CopiedComponent {
     Component* original;
 };
 
+void CopyComponents(const GameObject& original, GameObject& copy, Remap& remap,
+                    std::vector<CopiedComponent>& components);
+void CopyAllFields(const std::vector<CopiedComponent>& components, const Remap& remap);
+
 GameObject& CopyTree(const GameObject& original, Transform* parent, Scene& staging, Remap& remap,
                      std::vector<CopiedComponent>& components)
 {
@@ -137,6 +142,18 @@ GameObject& CopyTree(const GameObject& original, Transform* parent, Scene& stagi
     copy.transform().SetLocalScale(from.LocalScale());
     remap[&original] = &copy;
     remap[&from] = &copy.transform();
+    CopyComponents(original, copy, remap, components);
+    for (int i = 0; i < from.ChildCount(); ++i) {
+        CopyTree(from.GetChild(i).gameObject(), &copy.transform(), staging, remap, components);
+    }
+    return copy;
+}
+
+// Every component but the transform, fields left for later (CopyAllFields).
+void CopyComponents(const GameObject& original, GameObject& copy, Remap& remap,
+                    std::vector<CopiedComponent>& components)
+{
+    const Transform& from = original.transform();
     for (const auto& component : original.Components()) {
         if (component.get() == &from) {
             continue;
@@ -155,10 +172,17 @@ GameObject& CopyTree(const GameObject& original, Transform* parent, Scene& stagi
         remap[component.get()] = &made;
         components.push_back({type, &made, component.get()});
     }
-    for (int i = 0; i < from.ChildCount(); ++i) {
-        CopyTree(from.GetChild(i).gameObject(), &copy.transform(), staging, remap, components);
+}
+
+void CopyAllFields(const std::vector<CopiedComponent>& components, const Remap& remap)
+{
+    for (const CopiedComponent& component : components) {
+        CopyFields(
+            [&](void* object, FieldVisitor& visitor) {
+                component.type->reflect(*static_cast<Component*>(object), visitor);
+            },
+            component.copy, component.original, remap);
     }
-    return copy;
 }
 
 struct Placement {
@@ -172,13 +196,7 @@ GameObject& CopyWhole(const GameObject& original, Scene& into)
     Remap remap;
     std::vector<CopiedComponent> components;
     GameObject& copy = CopyTree(original, nullptr, into, remap, components);
-    for (const CopiedComponent& component : components) {
-        CopyFields(
-            [&](void* object, FieldVisitor& visitor) {
-                component.type->reflect(*static_cast<Component*>(object), visitor);
-            },
-            component.copy, component.original, remap);
-    }
+    CopyAllFields(components, remap);
     return copy;
 }
 
@@ -204,11 +222,13 @@ GameObject& Build(const GameObject& original, Placement placement)
 
 GameObject& Instantiate(const GameObject& original, Transform* parent)
 {
+    SceneManager::LoadContent(original);
     return Build(original, {std::nullopt, parent});
 }
 
 GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent)
 {
+    SceneManager::LoadContent(original);
     return Build(original, {std::make_pair(position, rotation), parent});
 }
 
@@ -218,7 +238,28 @@ GameObject& Duplicate(const GameObject& original, Scene& storage)
         throw ArgumentError(fmt::format("Can't duplicate '{}' into the live scene '{}': use Instantiate",
                                         PathOf(original), storage.Name()));
     }
+    SceneManager::LoadContent(original);
     return CopyWhole(original, storage);
+}
+
+void CopyOnto(const GameObject& original, GameObject& target)
+{
+    Remap remap;
+    std::vector<CopiedComponent> components;
+    target.SetName(original.Name());
+    target.SetTag(original.Tag());
+    target.SetActive(original.ActiveSelf());
+    const Transform& from = original.transform();
+    target.transform().SetLocalPosition(from.LocalPosition());
+    target.transform().SetLocalRotation(from.LocalRotation());
+    target.transform().SetLocalScale(from.LocalScale());
+    remap[&original] = &target;
+    remap[&from] = &target.transform();
+    CopyComponents(original, target, remap, components);
+    for (int i = 0; i < from.ChildCount(); ++i) {
+        CopyTree(from.GetChild(i).gameObject(), &target.transform(), target.GetScene(), remap, components);
+    }
+    CopyAllFields(components, remap);
 }
 
 } // namespace Engine

@@ -24,6 +24,10 @@ GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion
 /// parent; references inside the original tree are re-pointed to the copy. For building data (prefab
 /// instances in scene files).
 GameObject& Duplicate(const GameObject& original, Scene& storage);
+/// Makes `target`, an empty root of a storage scene, a copy of `original` (a root elsewhere): its name,
+/// tag, active flag, placement, components and children, references to the original re-pointed to the
+/// target. For a template root that others refer to before its content is loaded.
+void CopyOnto(const GameObject& original, GameObject& target);
 
 /// Copies the component's whole object and returns the copy's counterpart of that component.
 template <class T>

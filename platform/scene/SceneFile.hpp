@@ -35,13 +35,18 @@ public:
     using TemplateNamer = std::function<std::optional<std::string>(const GameObject& object)>;
 
     /// Builds the file's roots and moves them all into `into`; FormatError leaves `into` untouched.
+    /// `references`, when given, serves a field that only refers to a template as a whole object: it may
+    /// give a root whose content is loaded later (on first instantiation). Placing a template, or
+    /// reaching into one for a component, always goes through `templates`.
     static std::vector<GameObject*> Read(std::string_view fileName, std::string_view text, Scene& into,
                                          SceneFileKind kind = SceneFileKind::Scene,
-                                         const TemplateLoader& templates = {});
+                                         const TemplateLoader& templates = {},
+                                         const TemplateLoader& references = {});
     /// Read on the packaged resource `fileName`.
     static std::vector<GameObject*> Load(std::string_view fileName, Scene& into,
                                          SceneFileKind kind = SceneFileKind::Scene,
-                                         const TemplateLoader& templates = {});
+                                         const TemplateLoader& templates = {},
+                                         const TemplateLoader& references = {});
 
     /// The JSON text of the trees; FormatError for an unregistered type or a reference it cannot name.
     static std::string Write(std::span<GameObject* const> roots, const TemplateNamer& templates = {});

@@ -3,6 +3,7 @@
 #include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
+#include "platform/scene/Instantiate.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/scene/SceneFileFormat.hpp"
 #include "platform/storage/Resources.hpp"
@@ -36,6 +37,8 @@ struct SceneManager::State final : Service {
     int hook = 0;
     Scene templates{"Templates", false};
     std::map<std::string, Ref<GameObject>, std::less<>> loaded;
+    // Roots handed to scene files that only refer to the template, its content not read yet.
+    std::map<const GameObject*, std::string> unread;
     // Templates being read right now, to refuse one that includes itself.
     std::vector<std::string> loading;
 
@@ -66,7 +69,7 @@ struct SceneManager::State final : Service {
         Scene staging(file, false);
         std::vector<GameObject*> roots;
         try {
-            roots = SceneFile::Load(file, staging, SceneFileKind::Scene, Loader());
+            roots = SceneFile::Load(file, staging, SceneFileKind::Scene, Loader(), Referrer());
         } catch (const FormatError& error) {
             Log::Error(error.what());
             return false;
@@ -84,28 +87,79 @@ struct SceneManager::State final : Service {
         return [this](std::string_view name) { return Template(name); };
     }
 
+    SceneFile::TemplateLoader Referrer()
+    {
+        return [this](std::string_view name) { return Referred(name); };
+    }
+
+    /// A root for a scene file that only refers to the template: the loaded one, else one whose content
+    /// is read on first instantiation, so a scene's start does not grow with the templates it names. A
+    /// file that is absent or refused is still why there is none.
+    SceneFile::TemplateLookup Referred(std::string_view name)
+    {
+        RefuseIncluded(name);
+        if (const auto found = loaded.find(name); found != loaded.end() && found->second) {
+            return {found->second.Get(), {}};
+        }
+        if (std::string why; SceneFormat::CheckFile(FileNameOf(name), &why) != SceneFormat::FileCheck::File) {
+            return {nullptr, why};
+        }
+        GameObject& root =
+            templates.CreateGameObject(std::filesystem::path(std::string(name)).stem().string());
+        loaded.insert_or_assign(std::string(name), Ref<GameObject>(root));
+        unread.emplace(&root, name);
+        return {&root, {}};
+    }
+
+    /// Reads the content of a root handed out by Referred, if it is one; throws the file's FormatError.
+    void Read(const GameObject& root)
+    {
+        const auto found = unread.find(&root);
+        if (found == unread.end()) {
+            return;
+        }
+        const std::string name = found->second;
+        GameObject& target = const_cast<GameObject&>(root);
+        Scene staging("Template", false);
+        GameObject& read = *Build(name, staging);
+        CopyOnto(read, target);
+        unread.erase(&root);
+    }
+
     /// The template's root, or why there is none; throws the template file's FormatError.
     SceneFile::TemplateLookup Template(std::string_view name)
     {
         if (const auto found = loaded.find(name); found != loaded.end() && found->second) {
+            Read(*found->second);
             return {found->second.Get(), {}};
         }
-        const std::string file = FileNameOf(name);
-        if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
-            throw FormatError(
-                fmt::format("Template file '{}': the template '{}' includes itself", file, name));
-        }
-        if (std::string why; SceneFormat::CheckFile(file, &why) != SceneFormat::FileCheck::File) {
+        RefuseIncluded(name);
+        if (std::string why; SceneFormat::CheckFile(FileNameOf(name), &why) != SceneFormat::FileCheck::File) {
             return {nullptr, why};
         }
+        GameObject* root = Build(name, templates);
+        loaded.insert_or_assign(std::string(name), Ref<GameObject>(root));
+        return {root, {}};
+    }
+
+    void RefuseIncluded(std::string_view name) const
+    {
+        if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
+            throw FormatError(
+                fmt::format("Template file '{}': the template '{}' includes itself", FileNameOf(name), name));
+        }
+    }
+
+    /// Reads the template file into `into` and gives its root; throws the file's FormatError.
+    GameObject* Build(std::string_view name, Scene& into)
+    {
+        RefuseIncluded(name);
         loading.emplace_back(name);
         struct Done {
             std::vector<std::string>& loading;
             ~Done() { loading.pop_back(); }
         } done{loading};
-        GameObject* root = SceneFile::Load(file, templates, SceneFileKind::Template, Loader()).front();
-        loaded.insert_or_assign(std::string(name), Ref<GameObject>(root));
-        return {root, {}};
+        return SceneFile::Load(FileNameOf(name), into, SceneFileKind::Template, Loader(), Referrer()).front();
     }
 };
 
@@ -203,6 +257,11 @@ GameObject* SceneManager::LoadTemplate(std::string_view name)
 SceneFile::TemplateLoader SceneManager::TemplateLoader()
 {
     return Current().Loader();
+}
+
+void SceneManager::LoadContent(const GameObject& root)
+{
+    Current().Read(root);
 }
 
 std::optional<std::string> SceneManager::TemplateNameOf(const GameObject& root)

@@ -1,8 +1,10 @@
 // The application's scenes: an ordered scene list of scene file names (read from "scenes/scenes.json"
 // in the assets, {"scenes": ["scenes/Main.json", ...]}), loading scene N of it in place of the active
 // scene, and the level templates, loaded by name ("levels/Level01" is the file "levels/Level01.json") and
-// kept in one storage scene for the life of the runtime. A refused file leaves one error line and changes
-// nothing. State lives in a service of the current Runtime, so each runtime starts clean.
+// kept in one storage scene for the life of the runtime. A template a scene only refers to is read when
+// first instantiated (or asked for by LoadTemplate), so a scene naming many starts as fast as one naming
+// one. A refused file leaves one error line and changes nothing. State lives in a service of the current
+// Runtime, so each runtime starts clean.
 #pragma once
 
 #include "platform/core/Scene.hpp"
@@ -35,6 +37,9 @@ public:
     /// What scene files read through to reach templates and prefabs: the cached template's root, nullptr
     /// when its file is absent; a template file that does not load throws its FormatError.
     static SceneFile::TemplateLoader TemplateLoader();
+    /// Reads the content of a template root that a scene file only referred to, if it is one and its
+    /// content is not read yet (Instantiate calls it); throws the template file's FormatError.
+    static void LoadContent(const GameObject& root);
     /// The name a loaded template root was loaded under.
     static std::optional<std::string> TemplateNameOf(const GameObject& root);
     /// The storage scene holding the loaded templates.

@@ -182,9 +182,10 @@ private:
 
 class Reader {
 public:
-    Reader(std::string_view fileName, SceneFileKind kind, const SceneFile::TemplateLoader& templates)
+    Reader(std::string_view fileName, SceneFileKind kind, const SceneFile::TemplateLoader& templates,
+           const SceneFile::TemplateLoader& references)
         : head_(fmt::format("{} file '{}'", kind == SceneFileKind::Scene ? "Scene" : "Template", fileName)),
-          kind_(kind), templates_(templates)
+          kind_(kind), templates_(templates), references_(references)
     {
     }
 
@@ -798,13 +799,32 @@ private:
             Bad(where, link, Expected(type));
         }
         const std::string name = templateName->get<std::string>();
-        const SceneFile::TemplateLookup found = templates_ ? templates_(name) : SceneFile::TemplateLookup{};
+        *label = fmt::format("template '{}'", name);
+        return TemplateRoot(templates_, name, where);
+    }
+
+    GameObject& TemplateRoot(const SceneFile::TemplateLoader& loader, const std::string& name,
+                             const Where& where)
+    {
+        const SceneFile::TemplateLookup found = loader ? loader(name) : SceneFile::TemplateLookup{};
         if (found.root == nullptr) {
             Fail(where, found.problem.empty() ? fmt::format("missing template '{}'", name)
                                               : fmt::format("template '{}': {}", name, found.problem));
         }
-        *label = fmt::format("template '{}'", name);
         return *found.root;
+    }
+
+    /// A link to a whole template object for a field that holds an object: served by `references_`.
+    bool ReferToTemplate(const PendingRef& pending)
+    {
+        const Json& link = *pending.link;
+        const auto name = link.find("template");
+        if (!references_ || name == link.end() || !name->is_string() || link.contains("component") ||
+            link.contains("index") || link.contains("ref")) {
+            return false;
+        }
+        return pending.type->setRef(pending.member,
+                                    &TemplateRoot(references_, name->get<std::string>(), pending.where));
     }
 
     /// The "component" and "index" of a reference link on its object; nullptr when the link names none.
@@ -848,6 +868,9 @@ private:
         }
         if (const auto resource = link.find("resource"); resource != link.end()) {
             ResolveResource(pending, *resource);
+            return;
+        }
+        if (ReferToTemplate(pending)) {
             return;
         }
         std::string label;
@@ -934,6 +957,7 @@ private:
     std::string head_;
     SceneFileKind kind_;
     const SceneFile::TemplateLoader& templates_;
+    const SceneFile::TemplateLoader& references_;
     Json document_;
     std::unordered_map<long long, Known> ids_;
     std::vector<PendingRef> refs_;
@@ -964,11 +988,12 @@ void FieldsReader::CheckNoneUnknown() const
 } // namespace
 
 std::vector<GameObject*> SceneFile::Read(std::string_view fileName, std::string_view text, Scene& into,
-                                         SceneFileKind kind, const TemplateLoader& templates)
+                                         SceneFileKind kind, const TemplateLoader& templates,
+                                         const TemplateLoader& references)
 {
     // Built apart: a refused file dies with this scene and leaves `into` as it was.
     Scene staging(std::string(fileName), false);
-    Reader reader(fileName, kind, templates);
+    Reader reader(fileName, kind, templates, references);
     FilesBeingRead().emplace_back(fileName);
     struct Done {
         ~Done() { FilesBeingRead().pop_back(); }
@@ -979,7 +1004,7 @@ std::vector<GameObject*> SceneFile::Read(std::string_view fileName, std::string_
 }
 
 std::vector<GameObject*> SceneFile::Load(std::string_view fileName, Scene& into, SceneFileKind kind,
-                                         const TemplateLoader& templates)
+                                         const TemplateLoader& templates, const TemplateLoader& references)
 {
     const std::string head =
         fmt::format("{} file '{}'", kind == SceneFileKind::Scene ? "Scene" : "Template", fileName);
@@ -996,7 +1021,7 @@ std::vector<GameObject*> SceneFile::Load(std::string_view fileName, Scene& into,
     if (!text) {
         throw FormatError(head + ": file could not be read");
     }
-    return Read(fileName, *text, into, kind, templates);
+    return Read(fileName, *text, into, kind, templates, references);
 }
 
 } // namespace Engine

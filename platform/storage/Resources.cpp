@@ -28,8 +28,7 @@ struct AssetsState {
     // and each name found inside it are kept instead, for as long as the directory stays the one in use.
     std::filesystem::path canonicalOf;
     std::filesystem::path canonicalRoot;
-    std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>>
-        resolved;
+    std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>> resolved;
 };
 
 AssetsState& Assets()

@@ -2,6 +2,7 @@
 
 #include "SceneTestAssets.hpp"
 #include "SceneTestTypes.hpp"
+#include "platform/core/Errors.hpp"
 #include "platform/scene/Instantiate.hpp"
 
 #include <gtest/gtest.h>
@@ -150,9 +151,6 @@ TEST_F(SceneManagerTest, RefusedRequestsLeaveOneLineAndTheSceneAsItWas)
          "Scene -1 is not in the scene list (2 scenes): nothing loaded."},
         {[] { SceneManager::LoadScene(0); },
          "Scene file 'scenes/Missing.json': file not found in the assets"},
-        {[] { SceneManager::LoadScene(1); },
-         "Template file 'levels/Broken.json': object 'Broken': unknown field "
-         "'colour'"},
         {[] { SceneManager::LoadTemplate("levels/Loop"); },
          "Template file 'levels/Loop.json': the template 'levels/Loop' includes itself"},
         {[] { SceneManager::LoadTemplate("levels/Absent"); },
@@ -173,3 +171,73 @@ TEST_F(SceneManagerTest, RefusedRequestsLeaveOneLineAndTheSceneAsItWas)
 }
 
 } // namespace
+
+TEST_F(SceneManagerTest, ATemplateASceneOnlyRefersToIsReadWhenFirstInstantiated)
+{
+    WriteAsset("levels/Level02.json",
+               R"({"objects": [{"name": "Level02", "transform": {"position": [1, 2, 3]},
+        "children": [{"name": "Inside", "components": [{"type": "SceneTestRunner",
+        "fields": {"levelTemplate": {"template": "levels/Level01"}}}]}]}]})");
+    WriteAsset("scenes/Main.json",
+               R"({"objects": [{"name": "Manager", "components": [{"type": "SceneTestRunner",
+        "fields": {"levelTemplate": {"template": "levels/Level02"}}}]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneList());
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    auto* manager = scene().Find("Manager")->GetComponent<SceneTestRunner>();
+    ASSERT_TRUE(manager->levelTemplate);
+    EXPECT_EQ(SceneManager::Templates().ObjectCount(), 1) << "only a root to refer to";
+    EXPECT_EQ(SceneManager::TemplateNameOf(*manager->levelTemplate), "levels/Level02");
+
+    GameObject& built = Instantiate(*manager->levelTemplate);
+    EXPECT_EQ(built.Name(), "Level02");
+    EXPECT_EQ(built.transform().Position(), Vector3(1, 2, 3));
+    ASSERT_EQ(built.transform().ChildCount(), 1);
+    // Its own reference to another template is that template's root, itself still unread.
+    const auto* inside = built.transform().GetChild(0).gameObject().GetComponent<SceneTestRunner>();
+    EXPECT_EQ(SceneManager::TemplateNameOf(*inside->levelTemplate), "levels/Level01");
+    EXPECT_EQ(SceneManager::Templates().ObjectCount(), 3);
+    EXPECT_EQ(SceneManager::LoadTemplate("levels/Level02"), manager->levelTemplate.Get());
+    EXPECT_EQ(SceneManager::LoadTemplate("levels/Level01"), inside->levelTemplate.Get());
+    EXPECT_EQ(SceneManager::Templates().ObjectCount(), 4);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(SceneManagerTest, ABrokenTemplateASceneRefersToFailsWhereItIsInstantiatedWithTheFilesLine)
+{
+    WriteAsset("levels/Broken.json", R"({"objects": [{"name": "Broken", "colour": 1}]})");
+    WriteAsset("scenes/Main.json",
+               R"({"objects": [{"name": "Manager", "components": [{"type": "SceneTestRunner",
+        "fields": {"levelTemplate": {"template": "levels/Broken"}}}]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneList());
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+    const GameObject& broken = *scene().Find("Manager")->GetComponent<SceneTestRunner>()->levelTemplate;
+    const int before = scene().ObjectCount();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            Instantiate(broken);
+            ADD_FAILURE() << "instantiated";
+        } catch (const FormatError& error) {
+            EXPECT_STREQ(error.what(),
+                         "Template file 'levels/Broken.json': object 'Broken': unknown field 'colour'");
+        }
+        EXPECT_EQ(scene().ObjectCount(), before);
+    }
+    EXPECT_EQ(SceneManager::LoadTemplate("levels/Broken"), nullptr);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{
+                  "Template file 'levels/Broken.json': object 'Broken': unknown field 'colour'"});
+}
+
+TEST_F(SceneManagerTest, PlacingOrReachingIntoABrokenTemplateStillRefusesTheScene)
+{
+    WriteAsset("levels/Broken.json", R"({"objects": [{"name": "Broken", "colour": 1}]})");
+    SceneManager::SetSceneList({"scenes/Reaches.json"});
+    WriteAsset("scenes/Reaches.json",
+               R"({"objects": [{"name": "Manager", "components": [{"type": "SceneTestRunner",
+        "fields": {"partner": {"template": "levels/Broken", "component": "SceneTestRunner"}}}]}]})");
+    EXPECT_FALSE(SceneManager::LoadSceneNow(0));
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{
+                  "Template file 'levels/Broken.json': object 'Broken': unknown field 'colour'"});
+}
