@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libfmt-dev libcli11-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   libgl1 libegl1 libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
-  libsigc++-3.0-dev libbullet-dev
+  libsigc++-3.0-dev libbullet-dev python3
 )
 
 missing=()

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The table of performance figures, each ours against its peer from one run of the benchmarks:
+#   scripts/bench.sh [build dir]          (default build/release; builds splitrail and the benchmarks)
+# Set REPETITIONS=N to take the median of N runs of each benchmark (default 3).
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/release}"
+repetitions="${REPETITIONS:-3}"
+
+"$root/scripts/setup.sh"
+if [ "$build" = "$root/build/release" ]; then
+  (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target splitrail splitrail_bench)
+fi
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+filter='BM_WholeLevelHeadless|BM_StartToFirstFrame|BM_RoutineResume|BM_RoutinePeerStdFunction'
+filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOutAndRelease20Objects'
+filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
+filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects/1'
+"$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
+  --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
+
+# The whole process over every level: its table's seconds per wall second. Each level is also replayed
+# for its difficulty column; those runs are not counted, so the figure is a lower bound.
+start=$(date +%s.%N)
+"$build/splitrail" --levels all --data-dir "$scratch/data" >"$scratch/levels.txt" 2>"$scratch/levels.log"
+end=$(date +%s.%N)
+
+# Drawn frames, where this build has the option (offscreen under software GL when there is no display).
+frames=""
+if grep -aq -- "--bench-frames" "$build/splitrail"; then
+  frames="$(SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" "$build/splitrail" --bench-frames 300 2>&1 |
+    grep "fps" | tail -1 || true)"
+fi
+
+python3 - "$scratch/bench.json" "$scratch/levels.txt" "$start" "$end" "$frames" <<'EOF'
+import json, sys
+
+bench = json.load(open(sys.argv[1]))
+rows = {}
+for b in bench["benchmarks"]:
+    # The median of the repetitions, or the one run when there is only one.
+    if b.get("aggregate_name", "median") == "median":
+        rows[b["run_name"]] = b
+
+def get(name, key="real_time"):
+    return rows[name][key]
+
+def per_item(name):
+    return 1.0 / rows[name]["items_per_second"]
+
+table = []
+def line(figure, ours, peer, ratio, goal):
+    table.append((figure, ours, peer, ratio, goal))
+
+try:
+    for level in ("0", "9"):
+        factor = get(f"BM_WholeLevelHeadless/{level}", "real_time_factor")
+        line(f"whole level {int(level) + 1} headless, in process", f"{factor:,.0f} s/s", "1 s/s (real time)",
+             f"{factor:,.0f}x", "")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+try:
+    seconds = 0.0
+    for row in open(sys.argv[2]).read().splitlines()[1:]:
+        parts = row.split()
+        if len(parts) >= 4:
+            seconds += float(parts[3])
+    wall = float(sys.argv[4]) - float(sys.argv[3])
+    line("--levels all, whole process (table runs only)", f"{seconds / wall:,.0f} s/s", f"{seconds:.0f} s in {wall:.2f} s",
+         f"{seconds / wall:,.0f}x", ">= 3,000x")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+try:
+    start = get("BM_StartToFirstFrame")
+    line("start to the first frame of scene 0", f"{start:.2f} ms", "50 ms", f"{start / 50:.2f}x", "<= 1x")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+try:
+    for count in ("1", "16"):
+        ours = per_item(f"BM_RoutineResume/{count}") * 1e9
+        peer = per_item(f"BM_RoutinePeerStdFunction/{count}") * 1e9
+        line(f"routine resume vs std::function ({count} a pass)", f"{ours:.2f} ns", f"{peer:.2f} ns",
+             f"{ours / peer:.2f}x", "<= 2x")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+try:
+    json_load = get("BM_JsonSaverLoad")
+    parse = get("BM_BareNlohmannParse")
+    binary = get("BM_BinarySaverLoad")
+    line("JSON saver load vs bare nlohmann parse", f"{json_load:.2f} us", f"{parse:.2f} us",
+         f"{json_load / parse:.2f}x", "<= 1.2x")
+    line("binary saver load vs JSON saver load", f"{binary:.2f} us", f"{json_load:.2f} us",
+         f"{binary / json_load:.2f}x", "<= 0.5x")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+try:
+    pool = get("BM_PoolHandOutAndRelease20Objects")
+    made = get("BM_InstantiateAndDestroy20Objects")
+    line("pool hand-out + release vs instantiate + destroy (20 objects)", f"{pool:.0f} ns", f"{made:.0f} ns",
+         f"{pool / made:.3f}x", "<= 0.1x")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+try:
+    ours = get("BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2")
+    bullet = get("BM_TriggerStep_BulletDbvt/colliders:1000/moving:2")
+    line("trigger step vs Bullet, 1,000 colliders, 2 moving", f"{ours:.2f} us", f"{bullet:.2f} us",
+         f"{ours / bullet:.2f}x", "")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+try:
+    allocations = get("BM_WholeLevelHeadless/0", "allocs_per_frame")
+    still = get("BM_LevelFrameStillObjects/1", "allocs_per_frame")
+    line("heap allocations per gameplay frame", f"{still:.2f} (whole level {allocations:.2f})", "0", "", "0")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+try:
+    if sys.argv[5]:
+        line("rendered frames (splitrail --bench-frames)", sys.argv[5].strip(), "", "", "")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+widths = [max(len(str(row[i])) for row in table + [("figure", "ours", "peer", "ratio", "goal")]) for i in range(5)]
+for row in [("figure", "ours", "peer", "ratio", "goal")] + table:
+    print("  ".join(str(cell).ljust(width) for cell, width in zip(row, widths)).rstrip())
+EOF
