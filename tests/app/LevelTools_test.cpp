@@ -152,7 +152,7 @@ TEST(LevelTools, PreviewDrawsTheLevelFromAboveWithItsGatesInTheirColours)
 {
     TempDir dir;
     const auto png = dir / "level.png";
-    const Finished run = RunGame({"preview", Assets + "/levels/Level04.json", "--out", png.string(),
+    const Finished run = RunGame({"preview", Assets + "/levels/Level08.json", "--out", png.string(),
                                   "--width", "300", "--height", "520", "--assets", Assets});
     ASSERT_FALSE(run.Has("no offscreen drawing")) << "needs the offscreen driver";
     ASSERT_EQ(run.exitCode, 0) << run.Last();
@@ -161,7 +161,8 @@ TEST(LevelTools, PreviewDrawsTheLevelFromAboveWithItsGatesInTheirColours)
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(width, 300);
     EXPECT_EQ(height, 520);
-    // The fourth level has closed, neutral and spread gates and a wall pair: each colour shows somewhere.
+    // The eighth level has closed, neutral and spread gates, a low block and wall pairs: each colour shows
+    // somewhere.
     struct Wanted {
         const char* what;
         bool (*is)(int r, int g, int b);
