@@ -6,7 +6,7 @@
 #include "game/FollowSpline.hpp"
 #include "game/Shape.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "host/desktop/DisplayError.hpp"
+#include "host/gl/DisplayError.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/render/Camera.hpp"

@@ -8,7 +8,7 @@
 #include "game/AutoplaySession.hpp"
 #include "game/LevelProgress.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "host/desktop/DisplayError.hpp"
+#include "host/gl/DisplayError.hpp"
 #include "host/headless/HeadlessHost.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Random.hpp"

@@ -1,8 +1,8 @@
 # `cmake --install`: headers under include/splitrail/<layer folder>/ (so "platform/core/Object.hpp" is
 # spelled as in the tree), the layer archives under lib, the game's data under share/splitrail/assets, the
 # executable under bin, a CMake package (find_package(splitrail) gives splitrail::<layer>) and splitrail.pc.
-# The window host needs SDL2, epoxy, Dear ImGui and stb; it is the package's optional "desktop" component
-# so that a headless consumer needs none of them.
+# The window host and the GL drawing it shares with the web page need SDL2, epoxy, Dear ImGui and stb;
+# they are the package's optional "desktop" component so that a headless consumer needs none of them.
 include(CMakePackageConfigHelpers)
 
 set(SPLITRAIL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/splitrail)
@@ -13,7 +13,7 @@ set(core_archives "")
 foreach(layer IN LISTS layers)
   get_property(dir GLOBAL PROPERTY SPLITRAIL_LAYER_DIR_${layer})
   splitrail_layer_archive(${layer} archive)
-  if(layer STREQUAL "host_desktop")
+  if(layer MATCHES "^host_(desktop|gl)$")
     set(component desktop)
   else()
     set(component core)
@@ -30,7 +30,8 @@ endforeach()
 
 install(TARGETS ${core_targets} EXPORT splitrailTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(TARGETS splitrail_host_desktop splitrail_host_desktop_archive EXPORT splitrailDesktopTargets
+install(TARGETS splitrail_host_gl splitrail_host_gl_archive splitrail_host_desktop splitrail_host_desktop_archive
+  EXPORT splitrailDesktopTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(EXPORT splitrailTargets NAMESPACE splitrail:: DESTINATION ${SPLITRAIL_CMAKE_DIR})
 install(EXPORT splitrailDesktopTargets NAMESPACE splitrail:: DESTINATION ${SPLITRAIL_CMAKE_DIR})

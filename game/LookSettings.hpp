@@ -1,14 +1,10 @@
-// LookSettings: one look of a group of levels, a settings asset under "settings/looks/" that designers
-// edit by hand:
-//   {"sky": {"zenith": [r, g, b], "horizon": [...], "ground": [...], "sun": [...],
-//            "ambientSky": [...], "ambientGround": [...]},
+// LookSettings: the look of a group of levels, a settings asset under "settings/looks/" edited by hand:
+//   {"sky": {"zenith": [r, g, b], "horizon": ..., "ground": ..., "sun": ..., "ambientSky": ...},
 //    "materials": {"Rail": [r, g, b], "Wall": {"_Color": [...], "_EmissionColor": [...]}},
-//    "scenery": [{"template": "prefabs/scenery/Pine", "spacing": 12, "side": [9, 30],
-//                 "scale": [0.8, 1.4]}]}
-// Every part may be left out: a sky colour left out keeps the clear day's, "materials" recolours the
-// materials of those names (a colour, or colour properties by name), "scenery" places copies of a template
-// beside the track on the ground, one each side every `spacing` units, `side` units off the curve, scaled
-// within `scale`. Lengths are the curve's units.
+//    "scenery": [{"template": "prefabs/scenery/Pine", "spacing": 12, "side": [9, 30], "scale": [0.8, 1.4]}]}
+// Any part may be left out (a sky colour left out, ambientGround too, is the clear day's). Scenery stands on
+// the ground beside the track, one piece each side every `spacing`, `side` off the curve, scaled within
+// `scale` (curve units).
 #pragma once
 
 #include "platform/math/Color.hpp"

@@ -9,9 +9,9 @@
 #pragma once
 
 #include "host/desktop/FramePacer.hpp"
-#include "host/desktop/Letterbox.hpp"
-#include "host/desktop/PointerInput.hpp"
+#include "host/gl/Letterbox.hpp"
 #include "host/desktop/Screenshot.hpp"
+#include "host/gl/PointerInput.hpp"
 
 #include <filesystem>
 #include <functional>

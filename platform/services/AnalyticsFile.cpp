@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/storage/DurableFile.hpp"
+#include "platform/storage/DurableWrites.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -142,7 +143,9 @@ void AnalyticsFile::Send(const AnalyticsReport& report)
     }
     if (!file_.Sync()) {
         Log::Error(fmt::format("Analytics: couldn't sync {}: {}", path_.string(), Reason()));
+        return;
     }
+    DurableWrites::Written(path_);
 }
 
 std::vector<AnalyticsReport> AnalyticsFile::ReadAll(const std::filesystem::path& path)

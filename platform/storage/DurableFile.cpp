@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/storage/DurableWrites.hpp"
 #include "platform/storage/FileError.hpp"
 #include "platform/storage/FileOps.hpp"
 
@@ -289,6 +290,7 @@ void Replace(const std::filesystem::path& path, std::string_view bytes)
     Temporary temporary(path);
     temporary.RenameOver(path, bytes);
     ConfirmDurable("replacement", path);
+    DurableWrites::Written(path);
 }
 
 void Remove(const std::filesystem::path& path)
@@ -297,6 +299,7 @@ void Remove(const std::filesystem::path& path)
         Fail("could not delete", path, errno);
     }
     ConfirmDurable("removal", path);
+    DurableWrites::Written(path);
 }
 
 FileDescriptor OpenForAppend(const std::filesystem::path& path)

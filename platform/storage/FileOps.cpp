@@ -1,6 +1,7 @@
 #include "platform/storage/FileOps.hpp"
 
 #include <atomic>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>

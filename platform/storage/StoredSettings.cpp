@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/storage/DurableWrites.hpp"
 #include "platform/storage/SettingsFile.hpp"
 
 #include <sqlite3.h>
@@ -176,7 +177,7 @@ bool RefusedAsReadOnly(const Store& store, std::string_view action, std::string_
     return store.readOnlyCause.has_value();
 }
 
-// Runs one statement with the key (and an optional value already bound at 2) to its end.
+// Runs one writing statement with the key (and an optional value already bound at 2) to its end.
 bool Execute(Store& store, sqlite3_stmt* statement, const std::string& action, std::string_view key)
 {
     ClearSystemError();
@@ -184,6 +185,7 @@ bool Execute(Store& store, sqlite3_stmt* statement, const std::string& action, s
         ReportFailure(store, action, key);
         return false;
     }
+    DurableWrites::Written(store.path);
     return true;
 }
 
@@ -319,7 +321,9 @@ void StoredSettings::DeleteAll()
     ClearSystemError();
     if (sqlite3_step(connection->removeAll) != SQLITE_DONE) {
         Log::Error(failed + Cause(connection->db, sqlite3_extended_errcode(connection->db)));
+        return;
     }
+    DurableWrites::Written(store.path);
 }
 
 bool StoredSettings::Open(const std::filesystem::path& file)

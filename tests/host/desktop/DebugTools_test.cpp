@@ -4,7 +4,7 @@
 #include "debug/DebugLayer.hpp"
 #include "debug/GUIDebugger.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "host/desktop/DisplayError.hpp"
+#include "host/gl/DisplayError.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"

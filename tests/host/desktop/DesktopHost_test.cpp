@@ -2,7 +2,7 @@
 
 #include "OffscreenFixture.hpp"
 #include "PointerRecorder.hpp"
-#include "host/desktop/Letterbox.hpp"
+#include "host/gl/Letterbox.hpp"
 #include "kelvane/scene/InputPanel.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/SceneManager.hpp"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/desktop/DesktopHost.hpp"
-#include "host/desktop/DisplayError.hpp"
+#include "host/gl/DisplayError.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"

@@ -1,0 +1,102 @@
+# The page: the game for browsers, built by Emscripten (the web preset) into <build>/index.html with
+# index.js, index.wasm and index.data (the game's data and fonts, preloaded into the page's file system).
+# It compiles the layers the game needs, the shared GL drawing and the web host, from the same sources as
+# the executable. What they need comes from Debian, nothing from the network: nlohmann-json, fmt (in its
+# header-only mode) and stb are headers, reached through a folder of links to those headers alone (the
+# system's include folder holds a C library that is not Emscripten's); Dear ImGui and SQLite are compiled
+# from their Debian source packages, which scripts/setup-web.sh fetches into SPLITRAIL_WEB_SOURCES.
+enable_language(C)
+include(GNUInstallDirs)
+include(cmake/SplitrailLayers.cmake)
+
+set(SPLITRAIL_WEB_SOURCES "${PROJECT_SOURCE_DIR}/build/web-src" CACHE PATH
+  "Dear ImGui and SQLite sources for the page (scripts/setup-web.sh fetches them)")
+foreach(needed imgui/imgui.cpp imgui/backends/imgui_impl_opengl3.cpp sqlite/sqlite3.c)
+  if(NOT EXISTS ${SPLITRAIL_WEB_SOURCES}/${needed})
+    message(FATAL_ERROR "${SPLITRAIL_WEB_SOURCES}/${needed} is missing: run scripts/setup-web.sh")
+  endif()
+endforeach()
+
+# wasm-ld takes the GNU spelling; CMake knows no whole-archive feature for this platform by itself.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# The engine reports failures as exceptions and contains them in the frame loop.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# Emscripten's libc++ keeps coroutines under std::experimental, and only with the coroutines TS switched on.
+add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine
+  "SHELL:-isystem ${PROJECT_SOURCE_DIR}/host/web/libcxx")
+# Two of clang's -Wall diagnostics that g++ does not give, about code meant as written: a private helper
+# of Animator named like a step it does not override, and typeid of a component through its pointer.
+add_compile_options(-Wno-overloaded-virtual -Wno-potentially-evaluated-expression)
+
+set(web_headers ${PROJECT_BINARY_DIR}/web-headers)
+file(MAKE_DIRECTORY ${web_headers})
+foreach(folder nlohmann fmt stb)
+  file(REMOVE ${web_headers}/${folder})
+  file(CREATE_LINK /usr/include/${folder} ${web_headers}/${folder} SYMBOLIC)
+endforeach()
+add_library(splitrail_web_json INTERFACE)
+target_include_directories(splitrail_web_json SYSTEM INTERFACE ${web_headers})
+add_library(nlohmann_json::nlohmann_json ALIAS splitrail_web_json)
+add_library(splitrail_web_fmt INTERFACE)
+target_include_directories(splitrail_web_fmt SYSTEM INTERFACE ${web_headers})
+target_compile_definitions(splitrail_web_fmt INTERFACE FMT_HEADER_ONLY)
+add_library(fmt::fmt ALIAS splitrail_web_fmt)
+
+# SQLite as libsqlite3-dev builds it where it matters here (column metadata, which the settings store
+# checks), without threads (the page has one) or extension loading.
+add_library(splitrail_web_sqlite STATIC ${SPLITRAIL_WEB_SOURCES}/sqlite/sqlite3.c)
+target_include_directories(splitrail_web_sqlite SYSTEM PUBLIC ${SPLITRAIL_WEB_SOURCES}/sqlite)
+target_compile_definitions(splitrail_web_sqlite PRIVATE
+  SQLITE_THREADSAFE=0 SQLITE_OMIT_LOAD_EXTENSION SQLITE_ENABLE_COLUMN_METADATA SQLITE_DQS=0)
+target_compile_options(splitrail_web_sqlite PRIVATE -w)
+add_library(SQLite::SQLite3 ALIAS splitrail_web_sqlite)
+
+# Dear ImGui with its OpenGL 3 back end in its OpenGL ES 3 (WebGL 2) form; the demo window is left out.
+set(imgui ${SPLITRAIL_WEB_SOURCES}/imgui)
+add_library(splitrail_web_imgui STATIC ${imgui}/imgui.cpp ${imgui}/imgui_draw.cpp ${imgui}/imgui_tables.cpp
+  ${imgui}/imgui_widgets.cpp ${imgui}/backends/imgui_impl_opengl3.cpp)
+target_include_directories(splitrail_web_imgui SYSTEM PUBLIC ${imgui})
+target_compile_definitions(splitrail_web_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3 IMGUI_DISABLE_DEMO_WINDOWS)
+target_compile_options(splitrail_web_imgui PRIVATE -w)
+
+# The layers the page runs, declared with the same dependencies as in the native build.
+splitrail_layer(platform DIR platform)
+splitrail_layer(primitives DIR primitives DEPENDS platform)
+splitrail_layer(kelvane DIR kelvane DEPENDS platform)
+splitrail_layer(debug DIR debug DEPENDS kelvane primitives platform)
+splitrail_layer(game DIR game DEPENDS debug kelvane primitives platform)
+splitrail_layer(host_gl DIR host/gl DEPENDS platform)
+splitrail_layer(host_web DIR host/web DEPENDS host_gl platform)
+
+target_link_libraries(splitrail_platform_archive
+  PUBLIC nlohmann_json::nlohmann_json fmt::fmt PRIVATE SQLite::SQLite3)
+target_compile_definitions(splitrail_platform_archive PRIVATE
+  SPLITRAIL_ASSETS_FROM_BINDIR="../share/splitrail/assets")
+target_link_libraries(splitrail_host_gl_archive PRIVATE splitrail_web_imgui)
+
+set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+set(page_files ${PROJECT_SOURCE_DIR}/host/web/page/shell.html ${PROJECT_SOURCE_DIR}/host/web/page/page.js)
+
+file(GLOB page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/*.cpp)
+add_executable(splitrail_page ${page_sources})
+set_target_properties(splitrail_page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR} LINK_DEPENDS "${web_assets};${page_files};${fonts}")
+target_link_libraries(splitrail_page PRIVATE splitrail_game splitrail_host_web)
+set(preload "")
+foreach(font IN LISTS fonts)
+  list(APPEND preload "SHELL:--preload-file ${font}@${font}")
+endforeach()
+target_link_options(splitrail_page PRIVATE
+  "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/host/web/page/shell.html"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/host/web/page/page.js"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  ${preload}
+  -lidbfs.js
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sMINIFY_HTML=0
+  -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency])
