@@ -1,5 +1,6 @@
 // The splitrail executable: parses the command line, picks a host, loads scene 0 and runs the game.
 #include "app/AllLevels.hpp"
+#include "app/BenchFrames.hpp"
 #include "app/LevelTools.hpp"
 #include "app/PlayLevel.hpp"
 #include "app/Replay.hpp"
@@ -126,6 +127,9 @@ int PlayHeadless(const Options& options)
 
 int Run(int argc, char** argv)
 {
+    if (const auto code = BenchFrames::RunIfAsked(argc, argv)) {
+        return *code;
+    }
     CLI::App app{
         "splitrail: a one-finger runner. Drag sideways to spread or close the legs and pass the gates."};
     app.footer("Examples:\n"

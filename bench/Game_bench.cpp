@@ -1,20 +1,28 @@
+#include "AllocationCounter.hpp"
 #include "game/AutoplaySession.hpp"
 #include "game/LevelProgress.hpp"
 #include "host/headless/HeadlessHost.hpp"
 #include "platform/core/Application.hpp"
+#include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Time.hpp"
+#include "platform/scene/Instantiate.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/spline/Spline.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 using namespace Engine;
 
 namespace {
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
 
 void UseShippedAssets()
 {
@@ -23,29 +31,148 @@ void UseShippedAssets()
     StoredSettings::DeleteAll();
 }
 
-// A whole shipped level played by the bot headless, frames of 1/60 s: simulated seconds per wall second.
+int CountBelow(const Transform& transform)
+{
+    int count = 1;
+    for (int i = 0; i < transform.ChildCount(); ++i) {
+        count += CountBelow(transform.GetChild(i));
+    }
+    return count;
+}
+
+int CountObjects(const Scene& scene)
+{
+    int count = 0;
+    for (const Transform* root : scene.Roots()) {
+        count += CountBelow(*root);
+    }
+    return count;
+}
+
+/// A shipped level, loaded and past its first frame, the bot ready to play it.
+struct LoadedLevel {
+    explicit LoadedLevel(int level)
+    {
+        LevelProgress(level).Store();
+        runtime = std::make_unique<Runtime>();
+        SceneManager::LoadSceneList();
+        SceneManager::LoadSceneNow(0);
+        session = std::make_unique<AutoplaySession>(AutoplaySession::Settings{});
+        session->Tick();
+        Frame();
+    }
+
+    /// Copies of the level's rails and their supports beside the track, far from the runner: more still
+    /// objects, the same movers.
+    void AddStillCopies(int copies)
+    {
+        // The track lays them under itself when the level is built.
+        const Transform& track = runtime->ActiveScene().FindFirstObjectByType<Spline>()->transform();
+        for (const char* part : {"Rails", "Supports"}) {
+            const Transform* original = track.Find(part);
+            for (int i = 1; original && i <= copies; ++i) {
+                Instantiate(original->gameObject(), original->Position() + Vector3{60.0f * i, 0, 0},
+                            original->Rotation());
+            }
+        }
+        Frame();
+    }
+
+    /// One frame of play; false once the level has ended.
+    bool Frame()
+    {
+        runtime->Frame(host.FrameSeconds());
+        session->Tick();
+        return session->LevelsEnded() == 0;
+    }
+
+    // First: it gives the game its screen.
+    HeadlessHost host;
+    std::unique_ptr<Runtime> runtime;
+    std::unique_ptr<AutoplaySession> session;
+};
+
+// A whole shipped level played by the bot headless, frames of 1/60 s, after the load: simulated seconds
+// per wall second, wall time and heap allocations per frame, and the cost per scene object and frame.
 void BM_WholeLevelHeadless(benchmark::State& state)
 {
     UseShippedAssets();
     double simulated = 0;
+    double frames = 0;
+    double objects = 0;
+    double allocations = 0;
+    std::chrono::steady_clock::duration played{};
     for (auto _ : state) {
-        LevelProgress(static_cast<int>(state.range(0))).Store();
-        Runtime runtime;
-        HeadlessHost host;
-        SceneManager::LoadSceneList();
-        SceneManager::LoadSceneNow(0);
-        AutoplaySession session(AutoplaySession::Settings{});
-        int frames = 0;
-        session.Tick();
-        host.Run(runtime, [&] {
-            session.Tick();
-            return ++frames < 60 * 90 && session.LevelsEnded() == 0;
-        });
-        simulated += Time::GameTime();
+        state.PauseTiming();
+        auto level = std::make_unique<LoadedLevel>(static_cast<int>(state.range(0)));
+        objects = CountObjects(level->runtime->ActiveScene());
+        const double start = Time::GameTime();
+        const std::size_t before = AllocationCount();
+        const auto began = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        int count = 0;
+        while (count < 60 * 90 && level->Frame()) {
+            ++count;
+        }
+        state.PauseTiming();
+        played += std::chrono::steady_clock::now() - began;
+        allocations += static_cast<double>(AllocationCount() - before);
+        simulated += Time::GameTime() - start;
+        frames += count;
+        level.reset();
+        state.ResumeTiming();
     }
-    state.counters["simulated_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    const double seconds = std::chrono::duration<double>(played).count();
+    state.counters["real_time_factor"] = simulated / seconds;
+    state.counters["frame_us"] = seconds * 1e6 / frames;
+    state.counters["ns_per_object_frame"] = seconds * 1e9 / (frames * objects);
+    state.counters["objects"] = objects;
+    state.counters["allocs_per_frame"] = allocations / frames;
 }
 BENCHMARK(BM_WholeLevelHeadless)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
+
+/// Level 1 with `copies` sets of its rails and supports, into the run: started, the feet on the rails.
+std::unique_ptr<LoadedLevel> LevelInPlay(int copies)
+{
+    auto level = std::make_unique<LoadedLevel>(0);
+    level->AddStillCopies(copies - 1);
+    for (int i = 0; i < 120; ++i) {
+        level->Frame();
+    }
+    return level;
+}
+
+// Frames of play in level 1 with 1, 2, 4 and 8 times its rails and supports: the cost of a frame should
+// follow the few objects that move, not the many that stand still.
+void BM_LevelFrameStillObjects(benchmark::State& state)
+{
+    UseShippedAssets();
+    const int copies = static_cast<int>(state.range(0));
+    auto level = LevelInPlay(copies);
+    const double objects = CountObjects(level->runtime->ActiveScene());
+    // A level lasts about 30 s; play is restarted well before its end, so every frame measured is one of
+    // play.
+    int played = 0;
+    std::size_t allocations = 0;
+    std::size_t before = AllocationCount();
+    for (auto _ : state) {
+        if (++played == 1200) {
+            state.PauseTiming();
+            allocations += AllocationCount() - before;
+            level.reset();
+            level = LevelInPlay(copies);
+            played = 0;
+            before = AllocationCount();
+            state.ResumeTiming();
+        }
+        level->Frame();
+    }
+    allocations += AllocationCount() - before;
+    state.counters["objects"] = objects;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelFrameStillObjects)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // From nothing to the first frame of scene 0: scene list, scene file, level template, instantiation.
 void BM_StartToFirstFrame(benchmark::State& state)
@@ -55,7 +182,7 @@ void BM_StartToFirstFrame(benchmark::State& state)
         Runtime runtime;
         SceneManager::LoadSceneList();
         SceneManager::LoadSceneNow(0);
-        runtime.Frame(1.0f / 60.0f);
+        runtime.Frame(FrameSeconds);
     }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);

@@ -19,8 +19,8 @@
 // neighbours, half of them triggers. Every step the moving ones (a tenth of them, or two as in a level
 // where only the runner's legs move) take a small random step, so contacts start and stop. Three ways
 // to find who starts and stops touching, all with the same exact shape tests:
-//   PhysicsWorld  - the engine's service (box tree, pair cache, only changed pairs re-tested; it finds
-//                   the moved colliders itself by comparing every transform);
+//   PhysicsWorld  - the engine's service (box tree, pair cache, only changed pairs re-tested; moved
+//                   transforms tell it which colliders to re-read, so still ones cost nothing);
 //   AllPairs      - every pair's bounds, then the shape test;
 //   BulletDbvt    - Bullet's dynamic AABB tree broad phase and pair cache, told which colliders moved,
 //                   then the shape test on every cached pair.
@@ -45,19 +45,19 @@ struct Scene {
             Collider* collider = nullptr;
             if (i % 3 == 0) {
                 auto& box = object.AddComponent<BoxCollider>();
-                box.size = {size(random), size(random), size(random)};
+                box.SetSize({size(random), size(random), size(random)});
                 collider = &box;
             } else if (i % 3 == 1) {
                 auto& ball = object.AddComponent<SphereCollider>();
-                ball.radius = size(random) * 0.5f;
+                ball.SetRadius(size(random) * 0.5f);
                 collider = &ball;
             } else {
                 auto& capsule = object.AddComponent<CapsuleCollider>();
-                capsule.radius = size(random) * 0.3f;
-                capsule.height = size(random) * 1.5f;
+                capsule.SetRadius(size(random) * 0.3f);
+                capsule.SetHeight(size(random) * 1.5f);
                 collider = &capsule;
             }
-            collider->isTrigger = i % 2 == 0;
+            collider->SetIsTrigger(i % 2 == 0);
             colliders.push_back(collider);
             if (i % every == 0 && static_cast<int>(moving.size()) < movers) {
                 moving.push_back(i);
@@ -139,9 +139,9 @@ void BM_TriggerStep_AllPairs(benchmark::State& state)
             shapes[i] = scene.colliders[i]->GetWorldShape();
         }
         for (std::size_t a = 0; a < n; ++a) {
-            const bool triggerA = scene.colliders[a]->isTrigger;
+            const bool triggerA = scene.colliders[a]->IsTrigger();
             for (std::size_t b = a + 1; b < n; ++b) {
-                if ((triggerA || scene.colliders[b]->isTrigger) &&
+                if ((triggerA || scene.colliders[b]->IsTrigger()) &&
                     shapes[a].bounds.Overlaps(shapes[b].bounds) && Overlap::Test(shapes[a], shapes[b])) {
                     diff.current.push_back(Key(a, b));
                 }
@@ -186,7 +186,7 @@ void BM_TriggerStep_BulletDbvt(benchmark::State& state)
         for (int k = 0; k < pairs.size(); ++k) {
             const auto a = reinterpret_cast<std::size_t>(pairs[k].m_pProxy0->m_clientObject);
             const auto b = reinterpret_cast<std::size_t>(pairs[k].m_pProxy1->m_clientObject);
-            if ((scene.colliders[a]->isTrigger || scene.colliders[b]->isTrigger) &&
+            if ((scene.colliders[a]->IsTrigger() || scene.colliders[b]->IsTrigger()) &&
                 Overlap::Test(shapes[a], shapes[b])) {
                 diff.current.push_back(Key(a, b));
             }

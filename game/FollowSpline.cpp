@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 
+#include <cmath>
+
 using namespace Engine;
 
 SPLITRAIL_COMPONENT(FollowSpline)
@@ -16,10 +18,16 @@ void FollowSpline::Start()
 Routine FollowSpline::MoveRoutine()
 {
     while (true) {
+        // Past an end the ride goes on from the other: a follower never stops by itself, and on a closed
+        // curve the two ends are one point.
+        if (position > 1 || position < 0) {
+            position -= std::floor(position);
+        }
         const float distance = position * spline->Length();
-        transform().SetPosition(spline->Sample(distance).location + offset);
-        transform().SetRotation(
-            Quaternion::Lerp(transform().Rotation(), spline->Sample(distance).rotation, 0.05f));
+        // One sample serves both: the location and the rotation are those of the same point.
+        const SplineSample sample = spline->Sample(distance);
+        transform().SetPosition(sample.location + offset);
+        transform().SetRotation(Quaternion::Lerp(transform().Rotation(), sample.rotation, 0.05f));
         position += speed;
         co_await WaitForFixedStep{};
     }

@@ -1,6 +1,6 @@
 // FollowSpline: carries its object along a curve at a constant pace, from its first frame on, keeping the
-// offset it started with from the curve's object. Scenery rides with it; it does not look for the end of
-// the curve, so levels place followers that never get there within a level's play time.
+// offset it started with from the curve's object. Scenery rides with it for as long as it exists: past
+// the end of the curve it goes on from the start (past the start, with a negative speed, from the end).
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
@@ -11,7 +11,7 @@
 class FollowSpline : public Engine::Behaviour {
 public:
     Engine::Ref<Engine::Spline> spline;
-    /// Progress along the curve as a fraction of its length; the scene value is the starting point.
+    /// Progress along the curve as a fraction of its length, 0..1; the scene value is the starting point.
     float position = 0;
     /// Added to position at every step.
     float speed = 0.1f;

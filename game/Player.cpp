@@ -25,6 +25,8 @@ void Player::Start()
     SwitchLegs(false);
     for (auto& leg : legsData) {
         StopSparks(leg);
+        // A foot touches a few rails at a time: room for them up front keeps contacts from allocating.
+        leg.touchingRails.reserve(8);
     }
 }
 
@@ -61,9 +63,10 @@ Routine Player::MoveRoutine()
         // A throw-back near the start can carry position below 0: the runner rests at the start of the
         // curve until its speed carries it forward, instead of asking for a distance the curve refuses.
         const float distance = std::max(position, 0.0f) * spline->Length();
-        transform().SetPosition(spline->Sample(distance).location + transformOffset);
-        transform().SetRotation(
-            Quaternion::Lerp(transform().Rotation(), spline->Sample(distance).rotation, 0.05f));
+        // One sample serves both: the location and the rotation are those of the same point.
+        const SplineSample sample = spline->Sample(distance);
+        transform().SetPosition(sample.location + transformOffset);
+        transform().SetRotation(Quaternion::Lerp(transform().Rotation(), sample.rotation, 0.05f));
         currentSpeed += (moveSpeed - currentSpeed) * Mathf::Clamp01(acceleration);
         position += currentSpeed / 10000.0f;
         co_await WaitForFixedStep{};
@@ -98,8 +101,7 @@ void Player::LegTouched(int legId, GameObject& touchingObject)
         CheckShape(touchingObject);
         return;
     }
-    StopRoutine("SlideRoutine");
-    StartRoutine("SlideRoutine", SlideRoutine());
+    RestartSlideTaps();
     auto& leg = legsData.at(static_cast<std::size_t>(legId));
     leg.particleSystem->Play(true);
     leg.touchingRails.emplace_back(touchingObject);
@@ -116,21 +118,39 @@ void Player::LegLeft(int legId, GameObject& touchingObject)
     if (leg.touchingRails.empty()) {
         StopSparks(leg);
     }
-    if (std::all_of(legsData.begin(), legsData.end(),
+    if (RoutineCount("SlideRoutine") > 0 &&
+        std::all_of(legsData.begin(), legsData.end(),
                     [](const LegsData& l) { return l.touchingRails.empty(); })) {
         StopRoutine("SlideRoutine");
     }
 }
 
+void Player::RestartSlideTaps()
+{
+    // The same as stopping the taps and starting them anew, whose first step runs at once: the count
+    // starts over and steps now. A running routine goes on with the new count instead of being replaced,
+    // so a contact costs no new routine.
+    slideCounter = 5;
+    if (RoutineCount("SlideRoutine") == 0) {
+        StartRoutine("SlideRoutine", SlideRoutine());
+    } else {
+        SlideStep();
+    }
+}
+
+void Player::SlideStep()
+{
+    ++slideCounter;
+    if (slideCounter >= hapticFrequency) {
+        slideCounter = 0;
+        Haptics::LightImpact();
+    }
+}
+
 Routine Player::SlideRoutine()
 {
-    int counter = 5;
     while (true) {
-        ++counter;
-        if (counter >= hapticFrequency) {
-            counter = 0;
-            Haptics::LightImpact();
-        }
+        SlideStep();
         co_await WaitForFixedStep{};
     }
 }

@@ -70,6 +70,7 @@ public:
         v("legsData", legsData);
         v("hapticFrequency", hapticFrequency);
         v.Transient("currentSpeed", currentSpeed);
+        v.Transient("slideCounter", slideCounter);
     }
 
     float CurrentSpeed() const { return currentSpeed; }
@@ -87,6 +88,9 @@ protected:
 private:
     Engine::Routine MoveRoutine();
     Engine::Routine SlideRoutine();
+    void RestartSlideTaps();
+    /// One step of the sliding taps.
+    void SlideStep();
     void OnDrag(Engine::Vector2 delta);
     void InputEnable();
     void InputDisable();
@@ -94,4 +98,6 @@ private:
     void StopSparks(LegsData& leg);
 
     float currentSpeed = 0;
+    // The sliding taps' count of fixed steps; a rail contact sets it back.
+    int slideCounter = 5;
 };

@@ -76,7 +76,7 @@ void RailTrack::Build()
             // One object a segment, scaled to size: its box and its mesh both follow the scale.
             rail.transform().SetLocalScale({railSection.x, railSection.y, segmentLength + SegmentOverlap});
             auto& box = rail.AddComponent<BoxCollider>();
-            box.isTrigger = true;
+            box.SetIsTrigger(true);
         }
         ++railIndex;
     }

@@ -19,13 +19,15 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace Engine {
 namespace {
 
-constexpr int MultisampleCount = 4;
+// Samples per pixel where the driver draws in hardware and nothing says otherwise.
+constexpr int DefaultSamples = 4;
 
-void RequestContext(bool multisample)
+void RequestContext(int samples)
 {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -33,8 +35,19 @@ void RequestContext(bool multisample)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? MultisampleCount : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+/// A GL that draws on the processor (Mesa's llvmpipe, softpipe, swrast).
+bool IsSoftwareRenderer(std::string_view renderer)
+{
+    for (std::string_view mark : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (renderer.find(mark) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// Puts the previous backend back, unless someone replaced ours since.
@@ -49,7 +62,7 @@ void RestoreBackend(const std::shared_ptr<Mine>& mine, std::shared_ptr<Backend>&
 
 } // namespace
 
-DesktopHost::DesktopHost(int width, int height, const std::string& title, bool offscreen)
+DesktopHost::DesktopHost(int width, int height, const std::string& title, bool offscreen, int samples)
     : offscreen_(offscreen)
 {
     if (offscreen) {
@@ -63,18 +76,33 @@ DesktopHost::DesktopHost(int width, int height, const std::string& title, bool o
     try {
         const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                              (offscreen ? SDL_WINDOW_HIDDEN : 0);
-        // Smooth edges where the driver offers them; a plain context otherwise.
-        for (bool multisample : {true, false}) {
-            RequestContext(multisample);
+        // Smooth edges where the driver offers them; a plain context otherwise. Left to the host, software
+        // GL draws without: there multisampling multiplies the cost of every pixel.
+        const bool automatic = samples == AutoSamples;
+        const int wanted = automatic ? DefaultSamples : std::max(samples, 0);
+        for (const int tried : {wanted, 0}) {
+            RequestContext(tried);
             window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        std::max(width, 1), std::max(height, 1), flags);
             glContext_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+            if (glContext_ && SDL_GL_MakeCurrent(window_, glContext_) == 0) {
+                const GLubyte* name = glGetString(GL_RENDERER);
+                renderer_ = name ? reinterpret_cast<const char*>(name) : "";
+                if (tried == 0 || !automatic || !IsSoftwareRenderer(renderer_)) {
+                    samples_ = tried;
+                    break;
+                }
+            }
             if (glContext_) {
-                break;
+                SDL_GL_DeleteContext(glContext_);
+                glContext_ = nullptr;
             }
             if (window_) {
                 SDL_DestroyWindow(window_);
                 window_ = nullptr;
+            }
+            if (tried == 0) {
+                break;
             }
         }
         if (!glContext_) {
@@ -97,8 +125,9 @@ DesktopHost::DesktopHost(int width, int height, const std::string& title, bool o
     previousHaptics_ = Haptics::SetBackend(rumble_);
     ApplySwapInterval(Application::TargetFrameRate());
     RefreshSize();
-    Log::Info(std::string("Desktop host: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
-              std::to_string(pixelWidth_) + " x " + std::to_string(pixelHeight_) + " pixels");
+    Log::Info("Desktop host: " + renderer_ + ", " + std::to_string(pixelWidth_) + " x " +
+              std::to_string(pixelHeight_) + " pixels, " +
+              (samples_ > 0 ? std::to_string(samples_) + " samples per pixel" : "no multisampling"));
 }
 
 DesktopHost::~DesktopHost()
@@ -146,6 +175,11 @@ int DesktopHost::Run(Runtime& runtime, const std::function<bool()>& keepGoing)
         ++frames;
         Draw(runtime);
         SDL_GL_SwapWindow(window_);
+        if (offscreen_) {
+            // The offscreen driver's window is a buffer whose swap does nothing, not even wait: without
+            // this, software GL queues frame after frame of work, and the memory it holds, without end.
+            glFinish();
+        }
         if (keepGoing && !keepGoing()) {
             break;
         }

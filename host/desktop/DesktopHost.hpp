@@ -5,7 +5,8 @@
 // black bars fill the rest. Haptic taps rumble connected game controllers; sound plays once asked for
 // (EnableSound). `offscreen` uses SDL's offscreen driver (software GL, no display) for tests and
 // screenshots: the same drawing, frames of the target length back to back, not in real time.
-// Construction throws DisplayError when no window or context can be had.
+// Multisampling: `samples` per pixel, or AutoSamples (4 where the GL draws in hardware, none under
+// software GL). Construction throws DisplayError when no window or context can be had.
 #pragma once
 
 #include "host/desktop/FramePacer.hpp"
@@ -35,8 +36,10 @@ class SoundBackend;
 
 class DesktopHost {
 public:
+    static constexpr int AutoSamples = -1;
+
     explicit DesktopHost(int width = 540, int height = 960, const std::string& title = "splitrail",
-                         bool offscreen = false);
+                         bool offscreen = false, int samples = AutoSamples);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
@@ -68,6 +71,10 @@ public:
     const Viewport& View() const { return view_; }
     /// The controllers open for rumble now.
     int ControllerCount() const;
+    /// Samples per pixel of the context in use (0: none).
+    int Samples() const { return samples_; }
+    /// The GL's name for itself (GL_RENDERER).
+    const std::string& Renderer() const { return renderer_; }
     /// Whether the player asked to quit (Esc, back, closing the window).
     bool QuitRequested() const { return quitRequested_; }
 
@@ -94,6 +101,8 @@ private:
     int pixelHeight_ = 0;
     Viewport view_;
     int appliedFrameRate_ = std::numeric_limits<int>::min();
+    int samples_ = 0;
+    std::string renderer_;
     bool offscreen_ = false;
     std::optional<float> fixedFrameSeconds_;
     bool letterboxed_ = true;

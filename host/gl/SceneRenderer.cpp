@@ -12,7 +12,10 @@
 #include "host/gl/GlApi.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 namespace Engine {
 namespace {
@@ -47,24 +50,39 @@ void main() {
     float height = direction.y;
     vec3 sky = height >= 0.0 ? mix(uHorizon, uZenith, pow(height, 0.55))
                              : mix(uHorizon, uGround, pow(-height, 0.45));
+    // Whole powers by squaring: software GL turns pow() into a logarithm and an exponential per pixel.
     float sun = max(dot(direction, uLightDirection), 0.0);
-    sky += vec3(1.0, 0.95, 0.85) * (pow(sun, 256.0) * 0.6 + pow(sun, 12.0) * 0.12);
+    float sun4 = sun * sun * sun * sun;
+    float sun12 = sun4 * sun4 * sun4;
+    float sun256 = sun4 * sun4;
+    sun256 *= sun256;
+    sun256 *= sun256;
+    sun256 *= sun256;
+    sky += vec3(1.0, 0.95, 0.85) * (sun256 * 0.6 + sun12 * 0.12);
     fragColor = vec4(sky, 1.0);
 }
 )";
 
+// Each instance brings its model and normal matrices and its material's colours, so one draw covers every
+// object of a mesh, whatever their materials.
 constexpr const char* MeshVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec3 aEmission;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
+    vColor = aColor;
+    vEmission = aEmission;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -72,8 +90,8 @@ void main() {
 constexpr const char* MeshFragmentSource = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -90,10 +108,18 @@ void main() {
     float diffuse = max(dot(normal, uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
     vec3 halfway = normalize(uLightDirection + view);
-    float highlight = pow(max(dot(normal, halfway), 0.0), 48.0) * 0.18 * step(0.0, diffuse);
-    vec3 lit = uColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + uEmission;
-    float haze = 1.0 - exp(-pow(distance * uHazeDensity, 2.0));
-    fragColor = vec4(mix(lit, uHaze, haze), uColor.a);
+    // Whole powers by squaring: software GL turns pow() into a logarithm and an exponential per pixel.
+    float shine = max(dot(normal, halfway), 0.0);
+    float shine3 = shine * shine * shine;
+    float shine48 = shine3 * shine3;
+    shine48 *= shine48;
+    shine48 *= shine48;
+    shine48 *= shine48;
+    float highlight = shine48 * 0.18 * step(0.0, diffuse);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + vEmission;
+    float hazeDepth = distance * uHazeDensity;
+    float haze = 1.0 - exp(-hazeDepth * hazeDepth);
+    fragColor = vec4(mix(lit, uHaze, haze), vColor.a);
 }
 )";
 
@@ -140,16 +166,24 @@ void SetVector3(const GlProgram& program, const char* name, Vector3 v)
 }
 
 // The upper 3 x 3 of the inverse transpose: turns normals the way the model turns surfaces.
-std::array<float, 9> NormalMatrix(const Matrix4x4& model)
+void NormalMatrix(const Matrix4x4& model, float* m)
 {
     const Matrix4x4 inverse = model.Inverse();
-    std::array<float, 9> m{};
     for (int col = 0; col < 3; ++col) {
         for (int row = 0; row < 3; ++row) {
             m[col * 3 + row] = inverse(col, row);
         }
     }
-    return m;
+}
+
+/// The scale of the model's largest axis: what a bounding sphere's radius grows by.
+float LargestAxis(const Matrix4x4& m)
+{
+    float largest = 0;
+    for (int col = 0; col < 3; ++col) {
+        largest = std::max(largest, m(0, col) * m(0, col) + m(1, col) * m(1, col) + m(2, col) * m(2, col));
+    }
+    return std::sqrt(largest);
 }
 
 float Determinant3(const Matrix4x4& m)
@@ -189,8 +223,16 @@ SceneRenderer::SceneRenderer()
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        for (unsigned int location = FirstInstanceAttribute; location <= LastInstanceAttribute; ++location) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
         mesh.indexCount = static_cast<int>(data.indices.size());
+        for (const MeshVertex& vertex : data.vertices) {
+            mesh.radius = std::max(mesh.radius, vertex.position.Magnitude());
+        }
     }
+    glGenBuffers(1, &meshInstanceBuffer_);
 
     glGenVertexArrays(1, &emptyVertexArray_);
 
@@ -215,6 +257,7 @@ SceneRenderer::SceneRenderer()
 
     opaque_.reserve(1024);
     translucent_.reserve(256);
+    instances_.reserve(1024);
     particles_.reserve(4096);
 }
 
@@ -225,6 +268,7 @@ SceneRenderer::~SceneRenderer()
         glDeleteBuffers(1, &mesh.vertexBuffer);
         glDeleteBuffers(1, &mesh.indexBuffer);
     }
+    glDeleteBuffers(1, &meshInstanceBuffer_);
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteVertexArrays(1, &particleVertexArray_);
     glDeleteBuffers(1, &particleCornerBuffer_);
@@ -238,6 +282,7 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The sky is drawn where nothing else is, so nothing in the colour buffer survives from before.
 
     sky_ = Sky::CurrentColors();
     const float aspect =
@@ -245,7 +290,7 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     const Camera* camera = Camera::Main();
     if (camera == nullptr) {
         // Nothing to look through: the sky from a camera at rest.
-        DrawSky(Matrix4x4::Perspective(60, aspect, 0.3f, 1000), Matrix4x4::Identity());
+        DrawSky(Matrix4x4::Perspective(60, aspect, 0.3f, 1000), Matrix4x4::Identity(), false);
         return;
     }
     const Matrix4x4 projection = camera->ProjectionMatrix();
@@ -253,32 +298,53 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     const Vector3 cameraPosition = camera->transform().Position();
     const Vector3 cameraForward = camera->transform().Forward();
 
+    // The view's six planes (normals inward, normalised): a mesh wholly outside one is not drawn.
+    const Matrix4x4 viewProjection = projection * view;
+    for (int i = 0; i < 6; ++i) {
+        const int row = i / 2;
+        const float sign = i % 2 == 0 ? 1.0f : -1.0f;
+        Vector4 plane{viewProjection(3, 0) + sign * viewProjection(row, 0),
+                      viewProjection(3, 1) + sign * viewProjection(row, 1),
+                      viewProjection(3, 2) + sign * viewProjection(row, 2),
+                      viewProjection(3, 3) + sign * viewProjection(row, 3)};
+        const float length = Vector3(plane.x, plane.y, plane.z).Magnitude();
+        frustum_[static_cast<std::size_t>(i)] =
+            length > 0 ? Vector4{plane.x / length, plane.y / length, plane.z / length, plane.w / length}
+                       : Vector4{0, 0, 0, 1};
+    }
     opaque_.clear();
     translucent_.clear();
     particles_.clear();
     for (const Transform* root : runtime.ActiveScene().Roots()) {
         Collect(root->gameObject(), cameraPosition, cameraForward);
     }
-    // Grouping by mesh saves rebinding; translucent surfaces blend correctly only far to near.
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    // Opaque surfaces go by mesh (one draw each) and near to far within it, so that hidden pixels fail
+    // the depth test before they are shaded; translucent ones blend correctly only far to near.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh || a.mirrored != b.mirrored) {
+            return a.mesh != b.mesh ? a.mesh < b.mesh : a.mirrored < b.mirrored;
+        }
+        return a.depth < b.depth;
+    });
     std::sort(translucent_.begin(), translucent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-    // An orthographic view is a plan: its backdrop is the sky a perspective camera would see that way,
-    // and nothing hazes with distance, since every surface is equally far along the view.
-    DrawSky(camera->orthographic ? Matrix4x4::Perspective(camera->fieldOfView, aspect, camera->nearClipPlane,
-                                                          camera->farClipPlane)
-                                 : projection,
-            view);
-    const float haze = camera->orthographic ? 0.0f : HazeDensity;
-    const Matrix4x4 viewProjection = projection * view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
+    // An orthographic view is a plan: its backdrop is the sky a perspective camera would see that way,
+    // and nothing hazes with distance, since every surface is equally far along the view.
+    const float haze = camera->orthographic ? 0.0f : HazeDensity;
     DrawMeshes(opaque_, viewProjection, cameraPosition, haze);
+    // After the opaque surfaces, the sky shades only the pixels they left.
+    DrawSky(camera->orthographic ? Matrix4x4::Perspective(camera->fieldOfView, aspect, camera->nearClipPlane,
+                                                          camera->farClipPlane)
+                                 : projection,
+            view, true);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -329,8 +395,16 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition
         return;
     }
     const Matrix4x4& model = renderer.transform().LocalToWorldMatrix();
-    const float depth = Vector3::Dot(model.GetPosition() - cameraPosition, cameraForward);
-    (color.a < 1 ? translucent_ : opaque_).push_back({model, renderer.mesh, color, emission, depth});
+    const Vector3 centre = model.GetPosition();
+    const float radius = meshes_[static_cast<std::size_t>(renderer.mesh)].radius * LargestAxis(model);
+    for (const Vector4& plane : frustum_) {
+        if (plane.x * centre.x + plane.y * centre.y + plane.z * centre.z + plane.w < -radius) {
+            return;
+        }
+    }
+    const float depth = Vector3::Dot(centre - cameraPosition, cameraForward);
+    (color.a < 1 ? translucent_ : opaque_)
+        .push_back({&model, renderer.mesh, color, emission, depth, Determinant3(model) < 0});
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& system)
@@ -347,12 +421,19 @@ void SceneRenderer::AddParticles(const ParticleSystem& system)
     }
 }
 
-void SceneRenderer::DrawSky(const Matrix4x4& projection, const Matrix4x4& view)
+void SceneRenderer::DrawSky(const Matrix4x4& projection, const Matrix4x4& view, bool behind)
 {
     Matrix4x4 rotation = view;
     rotation(0, 3) = rotation(1, 3) = rotation(2, 3) = 0;
     const Matrix4x4 inverse = (projection * rotation).Inverse();
-    glDisable(GL_DEPTH_TEST);
+    // Its depth is the far plane: behind what is drawn, it passes only where the depth is still clear.
+    if (behind) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     skyProgram_->Use();
@@ -363,6 +444,8 @@ void SceneRenderer::DrawSky(const Matrix4x4& projection, const Matrix4x4& view)
     SetVector3(*skyProgram_, "uLightDirection", LightDirection.Normalized());
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
 }
 
 void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
@@ -381,33 +464,67 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
     SetColor3(program, "uAmbientGround", sky_.ambientGround);
     SetColor3(program, "uHaze", sky_.horizon);
     glUniform1f(program.Uniform("uHazeDensity"), hazeDensity);
-    const int model = program.Uniform("uModel");
-    const int normalMatrix = program.Uniform("uNormalMatrix");
-    const int color = program.Uniform("uColor");
-    const int emission = program.Uniform("uEmission");
 
-    int boundMesh = -1;
+    instances_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        MeshInstance& instance = instances_[i];
+        std::copy(std::begin(item.model->elements), std::end(item.model->elements), instance.model);
+        NormalMatrix(*item.model, instance.normalMatrix);
+        instance.color[0] = item.color.r;
+        instance.color[1] = item.color.g;
+        instance.color[2] = item.color.b;
+        instance.color[3] = item.color.a;
+        instance.emission[0] = item.emission.r;
+        instance.emission[1] = item.emission.g;
+        instance.emission[2] = item.emission.b;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, meshInstanceBuffer_);
+    // A fresh store each pass lets the driver keep drawing from the last one without a stall.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
+                 instances_.data(), GL_STREAM_DRAW);
+
+    // One draw for each run of items with the same mesh and the same winding.
     GLenum frontFace = 0;
-    for (const DrawItem& item : items) {
-        const int type = static_cast<int>(item.mesh);
-        if (type != boundMesh) {
-            glBindVertexArray(meshes_[static_cast<std::size_t>(type)].vertexArray);
-            boundMesh = type;
+    for (std::size_t first = 0; first < items.size();) {
+        std::size_t end = first + 1;
+        while (end < items.size() && items[end].mesh == items[first].mesh &&
+               items[end].mirrored == items[first].mirrored) {
+            ++end;
         }
+        const auto type = static_cast<std::size_t>(items[first].mesh);
+        glBindVertexArray(meshes_[type].vertexArray);
+        PointInstances(first);
         // A mirroring scale turns the clockwise front faces round.
-        const GLenum wanted = Determinant3(item.model) < 0 ? GL_CCW : GL_CW;
+        const GLenum wanted = items[first].mirrored ? GL_CCW : GL_CW;
         if (wanted != frontFace) {
             glFrontFace(wanted);
             frontFace = wanted;
         }
-        const std::array<float, 9> normals = NormalMatrix(item.model);
-        glUniformMatrix4fv(model, 1, GL_FALSE, item.model.elements);
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, normals.data());
-        glUniform4f(color, item.color.r, item.color.g, item.color.b, item.color.a);
-        glUniform3f(emission, item.emission.r, item.emission.g, item.emission.b);
-        glDrawElements(GL_TRIANGLES, meshes_[static_cast<std::size_t>(type)].indexCount, GL_UNSIGNED_INT,
-                       nullptr);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[type].indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - first));
+        first = end;
     }
+}
+
+void SceneRenderer::PointInstances(std::size_t first)
+{
+    // The bound mesh's instance attributes read from that instance on (GL 3.3 has no base instance).
+    const auto base = static_cast<std::uintptr_t>(first * sizeof(MeshInstance));
+    auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (unsigned int column = 0; column < 4; ++column) {
+        glVertexAttribPointer(FirstInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
+    }
+    for (unsigned int column = 0; column < 3; ++column) {
+        glVertexAttribPointer(FirstInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(MeshInstance, normalMatrix) + column * 3 * sizeof(float)));
+    }
+    glVertexAttribPointer(FirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(FirstInstanceAttribute + 8, 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, emission)));
 }
 
 void SceneRenderer::DrawParticles(const Matrix4x4& projection, const Matrix4x4& view)

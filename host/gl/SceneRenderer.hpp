@@ -1,10 +1,11 @@
 // SceneRenderer: draws the active scene of a runtime from its main camera (perspective or orthographic)
-// into the framebuffer bound in the current GL 3.3 or WebGL 2 context. In order: a sky gradient; every
-// enabled MeshRenderer on an active object, in its first material's colour ("_Color", else "_BaseColor",
-// plus "_EmissionColor"), lit by one directional light and a sky/ground ambient, hazed with distance (not
-// in an orthographic view); translucent ones after, far to near; the sky's and the light's colours are the
-// scene's Sky (platform/render/Sky.hpp), else a clear day;
-// then the live particles as round camera-facing sprites that fade over their life. The GL objects are
+// into the framebuffer bound in the current GL 3.3 or WebGL 2 context: every enabled MeshRenderer on an
+// active object, in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit
+// by one directional light and a sky/ground ambient, hazed with distance (not in an orthographic view),
+// then a sky gradient where they left the screen; translucent ones after, far to near; the sky's and the
+// light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day; then the live
+// particles as round camera-facing sprites that fade over their life. Objects that share a mesh are drawn
+// together, one instanced draw per mesh; those wholly outside the view are left out. The GL objects are
 // made once; a frame allocates nothing beyond the draw lists it keeps and reuses.
 #pragma once
 
@@ -12,10 +13,12 @@
 #include "platform/math/Color.hpp"
 #include "platform/math/Matrix4x4.hpp"
 #include "platform/math/Vector3.hpp"
+#include "platform/math/Vector4.hpp"
 #include "platform/render/PrimitiveType.hpp"
 #include "platform/render/Sky.hpp"
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -48,14 +51,28 @@ private:
         unsigned int vertexBuffer = 0;
         unsigned int indexBuffer = 0;
         int indexCount = 0;
+        // Of the sphere around the origin that holds the mesh, in its own units.
+        float radius = 0;
     };
     struct DrawItem {
-        Matrix4x4 model;
+        // The transform's own cached matrix: nothing changes transforms while a frame is drawn.
+        const Matrix4x4* model;
         PrimitiveType mesh;
         Color color;
         Color emission;
         float depth;
+        bool mirrored;
     };
+    // One object as the mesh shader reads it, column by column.
+    struct MeshInstance {
+        float model[16];
+        float normalMatrix[9];
+        float color[4];
+        float emission[3];
+    };
+    // Attribute locations 2 to 10 of the mesh shader: model (2-5), normal matrix (6-8), colours (9, 10).
+    static constexpr unsigned int FirstInstanceAttribute = 2;
+    static constexpr unsigned int LastInstanceAttribute = 10;
     struct ParticleInstance {
         float x, y, z, size;
         float r, g, b, a;
@@ -64,15 +81,18 @@ private:
     void Collect(const GameObject& object, Vector3 cameraPosition, Vector3 cameraForward);
     void AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition, Vector3 cameraForward);
     void AddParticles(const ParticleSystem& system);
-    void DrawSky(const Matrix4x4& projection, const Matrix4x4& view);
+    /// behind: only where nothing has been drawn yet.
+    void DrawSky(const Matrix4x4& projection, const Matrix4x4& view, bool behind);
     void DrawMeshes(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
                     Vector3 cameraPosition, float hazeDensity);
+    void PointInstances(std::size_t first);
     void DrawParticles(const Matrix4x4& projection, const Matrix4x4& view);
 
     std::unique_ptr<GlProgram> skyProgram_;
     std::unique_ptr<GlProgram> meshProgram_;
     std::unique_ptr<GlProgram> particleProgram_;
     std::array<GpuMesh, 5> meshes_{};
+    unsigned int meshInstanceBuffer_ = 0;
     unsigned int emptyVertexArray_ = 0;
     unsigned int particleVertexArray_ = 0;
     unsigned int particleCornerBuffer_ = 0;
@@ -83,6 +103,8 @@ private:
     int emissionId_ = 0;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> translucent_;
+    std::vector<MeshInstance> instances_;
+    std::array<Vector4, 6> frustum_{};
     std::vector<ParticleInstance> particles_;
     SkyColors sky_;
 };

@@ -31,7 +31,7 @@ public:
     int RoutineCount(std::string_view name) const;
 
 protected:
-    Behaviour() = default;
+    Behaviour() : Component(true) {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     /// First-frame step: before the first Update, once, when first enabled and active.
@@ -71,5 +71,15 @@ private:
     int sceneIndex_ = -1;
     std::vector<RoutineState*> routines_;
 };
+
+/// The component as a Behaviour, or nullptr.
+inline Behaviour* AsBehaviour(Component& component)
+{
+    return component.IsBehaviour() ? static_cast<Behaviour*>(&component) : nullptr;
+}
+inline const Behaviour* AsBehaviour(const Component& component)
+{
+    return component.IsBehaviour() ? static_cast<const Behaviour*>(&component) : nullptr;
+}
 
 } // namespace Engine

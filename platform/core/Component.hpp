@@ -23,9 +23,13 @@ public:
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// Whether this is a Behaviour: a stored answer, cheaper than dynamic_cast where every component of
+    /// an object is walked (activation, pool hand-outs, contacts).
+    bool IsBehaviour() const { return isBehaviour_; }
 
 protected:
     Component() = default;
+    explicit Component(bool isBehaviour) : isBehaviour_(isBehaviour) {}
     /// Creation step: runs once, when the component first exists in an active scene object.
     virtual void Awake() {}
     /// Runs once before the component is freed, if Awake ran.
@@ -38,6 +42,7 @@ private:
     friend struct Lifecycle;
     GameObject* gameObject_ = nullptr;
     bool awoken_ = false;
+    bool isBehaviour_ = false;
 };
 
 } // namespace Engine

@@ -73,7 +73,7 @@ void GameObject::RefreshActiveInHierarchy()
             Component& component = *components_[i];
             if (now) {
                 scene_->Arrive(component);
-            } else if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+            } else if (auto* behaviour = AsBehaviour(component)) {
                 behaviour->Suspend();
             }
         }

@@ -168,7 +168,7 @@ void Scene::Arrive(Component& component)
         component.awoken_ = true;
         GuardLifecycle(component, "Awake", Lifecycle::Awake);
     }
-    auto* behaviour = dynamic_cast<Behaviour*>(&component);
+    auto* behaviour = AsBehaviour(component);
     if (behaviour && behaviour->enabled_ && !behaviour->enabledCalled_ && !behaviour->IsDestroyPending() &&
         component.gameObject().ActiveInHierarchy()) {
         behaviour->enabledCalled_ = true;

@@ -25,9 +25,19 @@ void Transform::MarkDirty()
         return;
     }
     worldDirty_ = true;
+    ++changeStamp_;
+    if (observer_) {
+        observer_->TransformChanged(*this, observerTag_);
+    }
     for (Transform* child : children_) {
         child->MarkDirty();
     }
+}
+
+void Transform::SetObserver(TransformObserver* observer, int tag)
+{
+    observer_ = observer;
+    observerTag_ = tag;
 }
 
 void Transform::SetLocalPosition(Vector3 position)

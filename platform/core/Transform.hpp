@@ -1,7 +1,8 @@
 // Transform: position, rotation and scale of a scene object, local (relative to the parent) and world.
 // Every scene object has exactly one, created with it. Left-handed, +Y up, +Z forward; Euler angles in
 // degrees, applied Z, then X, then Y; world Euler angles read back in 0..360. World values are cached and
-// recomputed only after a change above or at this transform.
+// recomputed only after a change above or at this transform. Readers that keep derived data (physics,
+// drawing) learn of changes through the change stamp, or through one observer that is told at once.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -9,11 +10,24 @@
 #include "platform/math/Quaternion.hpp"
 #include "platform/math/Vector3.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
 
 enum class Space { World, Self };
+
+class Transform;
+
+/// Told when a transform's world values change after they were last read; it must read them (any world
+/// value) to hear of the next change. Not told about a transform that is freed.
+class TransformObserver {
+public:
+    virtual void TransformChanged(Transform& transform, int tag) = 0;
+
+protected:
+    ~TransformObserver() = default;
+};
 
 class Transform final : public Component {
 public:
@@ -55,6 +69,18 @@ public:
     void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
     void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::Up());
 
+    /// Differs from every earlier reading once the world position, rotation or scale has changed since;
+    /// equal readings mean derived data is still good.
+    std::uint64_t ChangeStamp() const
+    {
+        LocalToWorldMatrix();
+        return changeStamp_;
+    }
+    /// One observer at most (nullptr: none); `tag` is handed back with every notice.
+    void SetObserver(TransformObserver* observer, int tag = 0);
+    TransformObserver* Observer() const { return observer_; }
+    int ObserverTag() const { return observerTag_; }
+
     Transform* Parent() const { return parent_; }
     /// Re-parents (nullptr: to the root). With worldPositionStays the world position, rotation and scale
     /// are kept; otherwise the local values are, and the object moves with its new parent.
@@ -90,6 +116,10 @@ private:
     mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_ = Quaternion::Identity();
     mutable bool worldDirty_ = true;
+    // Moves on whenever the cache goes from valid to stale: while stale, nobody can have read the change.
+    std::uint64_t changeStamp_ = 0;
+    TransformObserver* observer_ = nullptr;
+    int observerTag_ = 0;
 };
 
 } // namespace Engine

@@ -98,34 +98,43 @@ Quaternion Quaternion::FromAxes(Vector3 right, Vector3 up, Vector3 forward)
     float m02 = forward.x, m12 = forward.y, m22 = forward.z;
     float trace = m00 + m11 + m22;
     Quaternion q;
-    // Divide by the largest of the four candidates to stay well conditioned.
+    // Divide by the largest of the four candidates to stay well conditioned; one division, then products.
     if (trace > 0.0f) {
         float s = std::sqrt(trace + 1.0f) * 2.0f;
-        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+        float r = 1.0f / s;
+        q = {(m21 - m12) * r, (m02 - m20) * r, (m10 - m01) * r, 0.25f * s};
     } else if (m00 > m11 && m00 > m22) {
         float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
-        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+        float r = 1.0f / s;
+        q = {0.25f * s, (m01 + m10) * r, (m02 + m20) * r, (m21 - m12) * r};
     } else if (m11 > m22) {
         float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
-        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+        float r = 1.0f / s;
+        q = {(m01 + m10) * r, 0.25f * s, (m12 + m21) * r, (m02 - m20) * r};
     } else {
         float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
-        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+        float r = 1.0f / s;
+        q = {(m02 + m20) * r, (m12 + m21) * r, 0.25f * s, (m10 - m01) * r};
     }
     return Normalize(q);
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up)
 {
-    Vector3 f = forward.Normalized();
+    // Unit vectors by one division and three products each: curve samples turn this every step.
+    auto unit = [](Vector3 v) {
+        const float magnitude = v.Magnitude();
+        return magnitude > 1e-5f ? v * (1.0f / magnitude) : Vector3::Zero();
+    };
+    Vector3 f = unit(forward);
     if (f.SqrMagnitude() == 0.0f) {
         return Identity();
     }
-    Vector3 right = Vector3::Cross(up.Normalized(), f);
+    Vector3 right = Vector3::Cross(unit(up), f);
     if (right.SqrMagnitude() < 1e-12f) {
         return FromToRotation(Vector3::Forward(), f);
     }
-    right.Normalize();
+    right = unit(right);
     return FromAxes(right, Vector3::Cross(f, right), f);
 }
 
@@ -204,15 +213,6 @@ Quaternion Quaternion::Inverse(Quaternion q)
         return Identity();
     }
     return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
-}
-
-Quaternion Quaternion::Normalize(Quaternion q)
-{
-    float magnitude = std::sqrt(Dot(q, q));
-    if (magnitude < 1e-30f) {
-        return Identity();
-    }
-    return Scaled(q, 1.0f / magnitude);
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b)

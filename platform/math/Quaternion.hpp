@@ -10,6 +10,8 @@
 
 #include "platform/math/Vector3.hpp"
 
+#include <cmath>
+
 namespace Engine {
 
 struct Quaternion {
@@ -53,7 +55,20 @@ struct Quaternion {
     /// The opposite rotation (conjugate over the squared norm).
     static Quaternion Inverse(Quaternion q);
     /// Unit length; a zero quaternion becomes the identity.
-    static Quaternion Normalize(Quaternion q);
+    static Quaternion Normalize(Quaternion q)
+    {
+        // Inline: every transform change and blend ends here, and most of what comes in is unit already.
+        const float squared = Dot(q, q);
+        if (squared == 1.0f) {
+            return q;
+        }
+        const float magnitude = std::sqrt(squared);
+        if (magnitude < 1e-30f) {
+            return Identity();
+        }
+        const float scale = 1.0f / magnitude;
+        return {q.x * scale, q.y * scale, q.z * scale, q.w * scale};
+    }
     Quaternion Normalized() const { return Normalize(*this); }
     static constexpr float Dot(Quaternion a, Quaternion b)
     {

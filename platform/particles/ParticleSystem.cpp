@@ -15,6 +15,24 @@ namespace {
 
 constexpr float StandardGravity = 9.81f;
 
+/// Calls f on every particle system of the object and below, depth-first, inactive ones included; in
+/// place, so that playing and stopping (once per rail contact) allocate nothing.
+template <class F> bool EachSystemBelow(const GameObject& object, F& f)
+{
+    for (const auto& component : object.Components()) {
+        if (auto* system = dynamic_cast<ParticleSystem*>(component.get()); system && !f(*system)) {
+            return false;
+        }
+    }
+    const Transform& transform = object.transform();
+    for (int i = 0, count = transform.ChildCount(); i < count; ++i) {
+        if (!EachSystemBelow(transform.GetChild(i).gameObject(), f)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void ParticleSystem::Awake()
@@ -32,9 +50,11 @@ template <class F> void ParticleSystem::ForSelfAndChildren(bool withChildren, F&
         return;
     }
     // Inactive children are included: they keep the state they are given and show it once active.
-    for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>(true)) {
-        f(*system);
-    }
+    auto each = [&](ParticleSystem& system) {
+        f(system);
+        return true;
+    };
+    EachSystemBelow(gameObject(), each);
 }
 
 void ParticleSystem::Play(bool withChildren)
@@ -74,9 +94,8 @@ bool ParticleSystem::IsAlive(bool withChildren) const
     if (!withChildren) {
         return playing_ || !particles_.empty();
     }
-    const auto systems = GetComponentsInChildren<ParticleSystem>(true);
-    return std::any_of(systems.begin(), systems.end(),
-                       [](const ParticleSystem* system) { return system->IsAlive(false); });
+    auto dead = [](const ParticleSystem& system) { return !system.IsAlive(false); };
+    return !EachSystemBelow(gameObject(), dead);
 }
 
 void ParticleSystem::Emit(int count)

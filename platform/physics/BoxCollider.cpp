@@ -14,18 +14,18 @@ ColliderShape BoxCollider::Shape() const
 {
     ColliderShape shape;
     shape.kind = ShapeKind::Box;
-    shape.center = center;
-    shape.size = size;
-    shape.isTrigger = isTrigger;
+    shape.center = center_;
+    shape.size = size_;
+    shape.isTrigger = IsTrigger();
     return shape;
 }
 
 void BoxCollider::CheckFields() const
 {
-    if (size.x < 0 || size.y < 0 || size.z < 0) {
+    if (size_.x < 0 || size_.y < 0 || size_.z < 0) {
         Log::Error(
             fmt::format("BoxCollider on '{}': size ({}, {}, {}) has a negative edge; its magnitude is used",
-                        gameObject().Name(), size.x, size.y, size.z));
+                        gameObject().Name(), size_.x, size_.y, size_.z));
     }
 }
 

@@ -8,20 +8,26 @@ namespace Engine {
 
 class BoxCollider : public Collider {
 public:
-    Vector3 center;
-    Vector3 size = Vector3::One();
-
     template <class V> void Reflect(V& v)
     {
         Collider::Reflect(v);
-        v("center", center);
-        v("size", size);
+        v("center", center_);
+        v("size", size_);
     }
+
+    Vector3 Center() const { return center_; }
+    void SetCenter(Vector3 center) { Change(center_, center); }
+    Vector3 Size() const { return size_; }
+    void SetSize(Vector3 size) { Change(size_, size); }
 
     ColliderShape Shape() const override;
 
 protected:
     void CheckFields() const override;
+
+private:
+    Vector3 center_;
+    Vector3 size_ = Vector3::One();
 };
 
 } // namespace Engine

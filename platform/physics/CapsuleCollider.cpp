@@ -14,25 +14,25 @@ ColliderShape CapsuleCollider::Shape() const
 {
     ColliderShape shape;
     shape.kind = ShapeKind::Capsule;
-    shape.center = center;
-    shape.radius = radius;
-    shape.height = height;
-    shape.direction = direction;
-    shape.isTrigger = isTrigger;
+    shape.center = center_;
+    shape.radius = radius_;
+    shape.height = height_;
+    shape.direction = direction_;
+    shape.isTrigger = IsTrigger();
     return shape;
 }
 
 void CapsuleCollider::CheckFields() const
 {
-    if (direction < 0 || direction > 2) {
+    if (direction_ < 0 || direction_ > 2) {
         Log::Error(
             fmt::format("CapsuleCollider on '{}': direction {} is not 0 (X), 1 (Y) or 2 (Z); 1 (Y) is used",
-                        gameObject().Name(), direction));
+                        gameObject().Name(), direction_));
     }
-    if (radius < 0 || height < 0) {
+    if (radius_ < 0 || height_ < 0) {
         Log::Error(
             fmt::format("CapsuleCollider on '{}': radius {} or height {} is negative; magnitudes are used",
-                        gameObject().Name(), radius, height));
+                        gameObject().Name(), radius_, height_));
     }
 }
 

@@ -9,24 +9,35 @@ namespace Engine {
 
 class CapsuleCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
-
     template <class V> void Reflect(V& v)
     {
         Collider::Reflect(v);
-        v("center", center);
-        v("radius", radius);
-        v("height", height);
-        v("direction", direction);
+        v("center", center_);
+        v("radius", radius_);
+        v("height", height_);
+        v("direction", direction_);
     }
+
+    Vector3 Center() const { return center_; }
+    void SetCenter(Vector3 center) { Change(center_, center); }
+    float Radius() const { return radius_; }
+    void SetRadius(float radius) { Change(radius_, radius); }
+    float Height() const { return height_; }
+    void SetHeight(float height) { Change(height_, height); }
+    /// 0 = X, 1 = Y, 2 = Z.
+    int Direction() const { return direction_; }
+    void SetDirection(int direction) { Change(direction_, direction); }
 
     ColliderShape Shape() const override;
 
 protected:
     void CheckFields() const override;
+
+private:
+    Vector3 center_;
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 } // namespace Engine

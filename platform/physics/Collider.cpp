@@ -12,6 +12,18 @@ WorldShape Collider::GetWorldShape() const
     return WorldShape::Place(Shape(), t.LocalToWorldMatrix(), t.Rotation(), t.LossyScale());
 }
 
+void Collider::SetIsTrigger(bool trigger)
+{
+    Change(isTrigger_, trigger);
+}
+
+void Collider::FieldsChanged()
+{
+    if (world_) {
+        world_->Touch(proxy_);
+    }
+}
+
 void Collider::OnEnable()
 {
     CheckFields();

@@ -14,17 +14,17 @@ ColliderShape SphereCollider::Shape() const
 {
     ColliderShape shape;
     shape.kind = ShapeKind::Sphere;
-    shape.center = center;
-    shape.radius = radius;
-    shape.isTrigger = isTrigger;
+    shape.center = center_;
+    shape.radius = radius_;
+    shape.isTrigger = IsTrigger();
     return shape;
 }
 
 void SphereCollider::CheckFields() const
 {
-    if (radius < 0) {
+    if (radius_ < 0) {
         Log::Error(fmt::format("SphereCollider on '{}': radius {} is negative; its magnitude is used",
-                               gameObject().Name(), radius));
+                               gameObject().Name(), radius_));
     }
 }
 

@@ -8,20 +8,26 @@ namespace Engine {
 
 class SphereCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
-
     template <class V> void Reflect(V& v)
     {
         Collider::Reflect(v);
-        v("center", center);
-        v("radius", radius);
+        v("center", center_);
+        v("radius", radius_);
     }
+
+    Vector3 Center() const { return center_; }
+    void SetCenter(Vector3 center) { Change(center_, center); }
+    float Radius() const { return radius_; }
+    void SetRadius(float radius) { Change(radius_, radius); }
 
     ColliderShape Shape() const override;
 
 protected:
     void CheckFields() const override;
+
+private:
+    Vector3 center_;
+    float radius_ = 0.5f;
 };
 
 } // namespace Engine

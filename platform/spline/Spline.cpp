@@ -15,6 +15,8 @@ namespace {
 // Sub-steps per span in the distance table; each is measured by Gauss-Legendre quadrature, and a sample
 // refines its parameter by Newton steps, so the table can stay coarse.
 constexpr int StepsPerSpan = 8;
+// A sample this many sub-steps ahead of the last one is found by walking there.
+constexpr std::size_t NearbySteps = 4;
 constexpr float Alpha = 0.5f;
 
 // Five-point Gauss-Legendre nodes and weights on [-1, 1].
@@ -22,6 +24,21 @@ constexpr std::array<double, 5> GaussNodes = {0.0, -0.5384693101056831, 0.538469
                                               -0.9061798459386640, 0.9061798459386640};
 constexpr std::array<double, 5> GaussWeights = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
                                                 0.2369268850561891, 0.2369268850561891};
+
+/// Where within a sub-step the share `wanted` of its length lies: one Newton step on a cubic that has the
+/// sub-step's length and its speeds at both ends (as shares of the mean speed). Close enough that the
+/// step on the curve itself usually has nothing left to do.
+double Guess(double wanted, double startSpeed, double endSpeed)
+{
+    const double c2 = 3.0 - 2.0 * startSpeed - endSpeed;
+    const double c3 = startSpeed + endSpeed - 2.0;
+    const double slope = (3.0 * c3 * wanted + 2.0 * c2) * wanted + startSpeed;
+    if (slope <= 0.0) {
+        return wanted;
+    }
+    const double error = ((c3 * wanted + c2) * wanted + startSpeed) * wanted - wanted;
+    return std::clamp(wanted - error / slope, 0.0, 1.0);
+}
 
 template <class Span> double ArcLength(const Span& span, float from, float to)
 {
@@ -94,6 +111,7 @@ void Spline::Rebuild() const
 
     table_.spans.reserve(spanCount);
     table_.distances.reserve(spanCount * StepsPerSpan + 1);
+    table_.speeds.reserve(spanCount * StepsPerSpan * 2);
     table_.distances.push_back(0.0);
     for (std::size_t s = 0; s < spanCount; ++s) {
         const auto i = static_cast<std::ptrdiff_t>(s);
@@ -108,6 +126,8 @@ void Spline::Rebuild() const
             const float from = static_cast<float>(step) / StepsPerSpan;
             const float to = static_cast<float>(step + 1) / StepsPerSpan;
             table_.distances.push_back(table_.distances.back() + ArcLength(span, from, to));
+            table_.speeds.push_back(span.Tangent(from).Magnitude());
+            table_.speeds.push_back(span.Tangent(to).Magnitude());
         }
     }
 }
@@ -148,10 +168,22 @@ void Spline::CheckDistance(float distance) const
 void Spline::Locate(float distance, std::size_t& span, float& u) const
 {
     const auto& distances = table_.distances;
-    // The sub-step whose range holds the distance: the last entry at or below it.
-    auto above = std::upper_bound(distances.begin(), distances.end(), static_cast<double>(distance));
-    std::size_t step = static_cast<std::size_t>(std::max<std::ptrdiff_t>(above - distances.begin() - 1, 0));
-    step = std::min(step, distances.size() - 2);
+    const double wantedDistance = distance;
+    // The sub-step whose range holds the distance: the last entry at or below it. Riders ask for
+    // distances close to the last one, so the last sub-step and the next are tried before a search.
+    std::size_t step = table_.lastStep;
+    const std::size_t ahead = std::min(step + NearbySteps, distances.size() - 1);
+    if (step + 1 < distances.size() && distances[step] <= wantedDistance &&
+        wantedDistance < distances[ahead]) {
+        while (distances[step + 1] <= wantedDistance) {
+            ++step;
+        }
+    } else {
+        auto above = std::upper_bound(distances.begin(), distances.end(), wantedDistance);
+        step = static_cast<std::size_t>(std::max<std::ptrdiff_t>(above - distances.begin() - 1, 0));
+        step = std::min(step, distances.size() - 2);
+    }
+    table_.lastStep = step;
     span = step / StepsPerSpan;
     const float from = static_cast<float>(step % StepsPerSpan) / StepsPerSpan;
     const float to = from + 1.0f / StepsPerSpan;
@@ -162,16 +194,28 @@ void Spline::Locate(float distance, std::size_t& span, float& u) const
         return;
     }
     const Span& cubic = table_.spans[span];
-    u = from + static_cast<float>(wanted / stepLength) * (to - from);
+    u = from +
+        static_cast<float>(Guess(wanted / stepLength, table_.speeds[2 * step] * (to - from) / stepLength,
+                                 table_.speeds[2 * step + 1] * (to - from) / stepLength)) *
+            (to - from);
     // Newton steps on "arc length from `from` to u equals wanted": the speed is the derivative.
     // The guess is already close, so one or two steps reach a millionth of the sub-step.
+    const double tolerance = stepLength * 1e-6;
+    // After a step of du, the error left is at most half the speed's rate of change times du squared.
+    // Once that bound is well inside the tolerance, the check at the new point would pass: skip it.
+    const double bend = 2.0 * cubic.c.Magnitude() + 6.0 * cubic.d.Magnitude();
     for (int i = 0; i < 3; ++i) {
         const double error = ArcLength(cubic, from, u) - wanted;
         const float speed = cubic.Tangent(u).Magnitude();
-        if (std::abs(error) <= stepLength * 1e-6 || speed <= 1e-12f) {
+        if (std::abs(error) <= tolerance || speed <= 1e-12f) {
             break;
         }
-        u = std::clamp(u - static_cast<float>(error / speed), from, to);
+        const double du = error / speed;
+        const float next = u - static_cast<float>(du);
+        u = std::clamp(next, from, to);
+        if (u == next && 0.5 * bend * du * du <= 0.1 * tolerance) {
+            break;
+        }
     }
 }
 

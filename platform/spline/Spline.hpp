@@ -3,7 +3,8 @@
 // Nodes and `up` are in the curve object's local space, lengths and distances in its local units; samples
 // are in world space. A rider that adds its own world offset from the curve object to each sample so
 // follows the curve's shape from where it was placed (levels start the curve at its object's origin).
-// An arc-length table, built on first use, makes a sample cost O(log nodes).
+// An arc-length table, built on first use, makes a sample cost O(log nodes), and O(1) for a rider that
+// moves on from where it last sampled.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -68,12 +69,16 @@ private:
     struct Table {
         std::vector<Span> spans;
         std::vector<double> distances;
+        // Per sub-step, the speed (length per unit of the span's parameter) at its start and its end.
+        std::vector<float> speeds;
         Vector3 single;
         bool hasPoint = false;
         bool built = false;
         std::size_t nodeCount = 0;
         bool closed = false;
         Vector3 up;
+        // The sub-step the last sample fell in.
+        std::size_t lastStep = 0;
     };
     mutable Table table_;
 };

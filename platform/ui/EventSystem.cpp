@@ -16,7 +16,7 @@ namespace {
 
 bool Listens(const Component& component)
 {
-    const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+    const auto* behaviour = AsBehaviour(component);
     return behaviour == nullptr || behaviour->IsActiveAndEnabled();
 }
 
@@ -42,34 +42,54 @@ template <class Handler> GameObject* FindHandler(GameObject* from)
 }
 
 /// Calls every listening handler of that kind on the object. Handlers may add or destroy components,
-/// so the list is taken first and each entry is checked again before its call.
-template <class Handler, class Call> void Execute(GameObject* object, const char* step, Call call)
+/// so the list is taken first and each entry is checked again before its call. The list goes on top of
+/// `scratch`, a stack that nested calls share, so routing reuses its storage.
+template <class Handler, class Call>
+void Execute(GameObject* object, const char* step, std::vector<Ref<Component>>& scratch, Call call)
 {
     if (object == nullptr) {
         return;
     }
-    std::vector<Ref<Component>> targets;
+    const std::size_t base = scratch.size();
     for (const auto& component : object->Components()) {
         if (dynamic_cast<Handler*>(component.get())) {
-            targets.emplace_back(component.get());
+            scratch.emplace_back(component.get());
         }
     }
-    for (const Ref<Component>& target : targets) {
-        Component* component = target.Get();
+    const std::size_t end = scratch.size();
+    for (std::size_t i = base; i < end; ++i) {
+        Component* component = scratch[i].Get();
         if (component == nullptr || !Listens(*component)) {
             continue;
         }
         Runtime::Current().Guard(*component, step, [&] { call(*dynamic_cast<Handler*>(component)); });
     }
+    scratch.resize(base);
 }
 
-std::vector<Ref<GameObject>> ChainBelow(GameObject* from, const GameObject* stop)
+/// Appends `from` and its ancestors up to, not including, `stop`.
+void ChainBelow(GameObject* from, const GameObject* stop, std::vector<Ref<GameObject>>& chain)
 {
-    std::vector<Ref<GameObject>> chain;
     for (GameObject* object = from; object && object != stop; object = object->Parent()) {
         chain.emplace_back(object);
     }
-    return chain;
+}
+
+/// The graphics under an object, depth-first, skipping inactive objects (as GetComponentsInChildren).
+void CollectGraphics(const GameObject& object, std::vector<const Graphic*>& graphics)
+{
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    for (const auto& component : object.Components()) {
+        if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
+            graphics.push_back(graphic);
+        }
+    }
+    const Transform& transform = object.transform();
+    for (int i = 0, count = transform.ChildCount(); i < count; ++i) {
+        CollectGraphics(transform.GetChild(i).gameObject(), graphics);
+    }
 }
 
 GameObject* CommonAncestor(GameObject* a, GameObject* b)
@@ -135,49 +155,50 @@ void EventSystem::Enqueue(Kind kind, int pointerId, Vector2 position)
     queue_.push_back({kind, pointerId, position});
 }
 
-std::vector<GameObject*> EventSystem::RaycastAll(Vector2 position) const
+void EventSystem::CollectHits(Vector2 position) const
 {
-    struct Hit {
-        int sortingOrder;
-        std::size_t canvas;
-        std::size_t drawn;
-        GameObject* object;
-    };
-    std::vector<Hit> hits;
+    hits_.clear();
     for (std::size_t c = 0; c < canvases_.size(); ++c) {
         const Canvas* canvas = canvases_[c].Get();
         if (canvas == nullptr || !canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) {
             continue;
         }
         // Depth-first order is drawing order: later entries lie on top.
-        const auto graphics = canvas->GetComponentsInChildren<Graphic>();
-        for (std::size_t g = 0; g < graphics.size(); ++g) {
-            const Graphic& graphic = *graphics[g];
+        graphics_.clear();
+        CollectGraphics(canvas->gameObject(), graphics_);
+        for (std::size_t g = 0; g < graphics_.size(); ++g) {
+            const Graphic& graphic = *graphics_[g];
             const RectTransform* rect = graphic.rectTransform();
             if (graphic.raycastTarget && graphic.Enabled() && rect && rect->ScreenRect().Contains(position)) {
-                hits.push_back({canvas->sortingOrder, c, g, &graphic.gameObject()});
+                hits_.push_back({canvas->sortingOrder, c, g, &graphic.gameObject()});
             }
         }
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    // Canvas and drawing index tell every hit apart, so this order is total and needs no stable sort.
+    std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) {
         if (a.sortingOrder != b.sortingOrder) {
             return a.sortingOrder > b.sortingOrder;
         }
         return a.canvas != b.canvas ? a.canvas > b.canvas : a.drawn > b.drawn;
     });
-    std::vector<GameObject*> objects;
-    for (const Hit& hit : hits) {
-        if (std::find(objects.begin(), objects.end(), hit.object) == objects.end()) {
-            objects.push_back(hit.object);
+    objects_.clear();
+    for (const Hit& hit : hits_) {
+        if (std::find(objects_.begin(), objects_.end(), hit.object) == objects_.end()) {
+            objects_.push_back(hit.object);
         }
     }
-    return objects;
+}
+
+std::vector<GameObject*> EventSystem::RaycastAll(Vector2 position) const
+{
+    CollectHits(position);
+    return objects_;
 }
 
 GameObject* EventSystem::Raycast(Vector2 position) const
 {
-    const auto all = RaycastAll(position);
-    return all.empty() ? nullptr : all.front();
+    CollectHits(position);
+    return objects_.empty() ? nullptr : objects_.front();
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const
@@ -272,17 +293,22 @@ void EventSystem::Hover(Pointer& pointer, GameObject* target)
         return;
     }
     const GameObject* common = CommonAncestor(old, target);
-    const auto leaving = ChainBelow(old, common);
-    const auto entering = ChainBelow(target, common);
+    // Both chains go on top of the shared stack, for handlers may hover other pointers meanwhile.
+    const std::size_t base = chains_.size();
+    ChainBelow(old, common, chains_);
+    const std::size_t entering = chains_.size();
+    ChainBelow(target, common, chains_);
+    const std::size_t end = chains_.size();
     pointer.data.pointerEnter = target;
-    for (const Ref<GameObject>& object : leaving) {
-        Execute<IPointerExitHandler>(object.Get(), "OnPointerExit",
+    for (std::size_t i = base; i < entering; ++i) {
+        Execute<IPointerExitHandler>(chains_[i].Get(), "OnPointerExit", targets_,
                                      [&](IPointerExitHandler& h) { h.OnPointerExit(pointer.data); });
     }
-    for (const Ref<GameObject>& object : entering) {
-        Execute<IPointerEnterHandler>(object.Get(), "OnPointerEnter",
+    for (std::size_t i = entering; i < end; ++i) {
+        Execute<IPointerEnterHandler>(chains_[i].Get(), "OnPointerEnter", targets_,
                                       [&](IPointerEnterHandler& h) { h.OnPointerEnter(pointer.data); });
     }
+    chains_.resize(base);
 }
 
 void EventSystem::Press(Pointer& pointer, Vector2 position)
@@ -302,7 +328,7 @@ void EventSystem::Press(Pointer& pointer, Vector2 position)
     data.pointerDrag = FindHandler<IDragHandler>(hit);
     GameObject* pressed = FindHandler<IPointerDownHandler>(hit);
     data.pointerPress = pressed ? pressed : FindHandler<IPointerClickHandler>(hit);
-    Execute<IPointerDownHandler>(pressed, "OnPointerDown",
+    Execute<IPointerDownHandler>(pressed, "OnPointerDown", targets_,
                                  [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
 
@@ -323,18 +349,20 @@ void EventSystem::Move(Pointer& pointer, Vector2 position)
             return;
         }
         data.dragging = true;
-        Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        Execute<IBeginDragHandler>(drag, "OnBeginDrag", targets_,
+                                   [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
     }
     // A drag that another object receives ends the press: no click, and the pressed object is released.
     if (GameObject* pressed = data.pointerPress.Get(); pressed && pressed != drag) {
-        Execute<IPointerUpHandler>(pressed, "OnPointerUp",
+        Execute<IPointerUpHandler>(pressed, "OnPointerUp", targets_,
                                    [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;
         data.pointerPress = nullptr;
     }
     data.delta = position - pointer.lastDrag;
     pointer.lastDrag = position;
-    Execute<IDragHandler>(data.pointerDrag.Get(), "OnDrag", [&](IDragHandler& h) { h.OnDrag(data); });
+    Execute<IDragHandler>(data.pointerDrag.Get(), "OnDrag", targets_,
+                          [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
 void EventSystem::Release(Pointer& pointer, Vector2 position)
@@ -344,14 +372,15 @@ void EventSystem::Release(Pointer& pointer, Vector2 position)
         Move(pointer, position);
     }
     GameObject* pressed = data.pointerPress.Get();
-    Execute<IPointerUpHandler>(pressed, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    Execute<IPointerUpHandler>(pressed, "OnPointerUp", targets_,
+                               [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* clicked = FindHandler<IPointerClickHandler>(Raycast(position));
     if (pressed && clicked == pressed && data.eligibleForClick) {
-        Execute<IPointerClickHandler>(pressed, "OnPointerClick",
+        Execute<IPointerClickHandler>(pressed, "OnPointerClick", targets_,
                                       [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (data.dragging) {
-        Execute<IEndDragHandler>(data.pointerDrag.Get(), "OnEndDrag",
+        Execute<IEndDragHandler>(data.pointerDrag.Get(), "OnEndDrag", targets_,
                                  [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     }
     pointer.pressed = false;

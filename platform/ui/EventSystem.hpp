@@ -16,12 +16,14 @@
 #include "platform/math/Vector2.hpp"
 #include "platform/ui/PointerEventData.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
 namespace Engine {
 
 class Canvas;
+class Graphic;
 
 class EventSystem final : public Service {
 public:
@@ -85,6 +87,15 @@ private:
     void Move(Pointer& pointer, Vector2 position);
     void Release(Pointer& pointer, Vector2 position);
     void Hover(Pointer& pointer, GameObject* target);
+    /// The raycast targets at a position, topmost first, into objects_.
+    void CollectHits(Vector2 position) const;
+
+    struct Hit {
+        int sortingOrder;
+        std::size_t canvas;
+        std::size_t drawn;
+        GameObject* object;
+    };
 
     int hook_ = 0;
     float dragThreshold_ = 0;
@@ -94,6 +105,12 @@ private:
     std::vector<Pointer> pointers_;
     std::function<bool(Vector2)> pressClaim_;
     std::vector<int> claimedPointers_;
+    // Working storage kept from one event to the next, so routing a drag allocates nothing.
+    mutable std::vector<Hit> hits_;
+    mutable std::vector<const Graphic*> graphics_;
+    mutable std::vector<GameObject*> objects_;
+    std::vector<Ref<Component>> targets_;
+    std::vector<Ref<GameObject>> chains_;
     std::function<void(const Input&)> observer_;
 };
 

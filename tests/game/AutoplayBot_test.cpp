@@ -23,7 +23,7 @@ protected:
         GameObject& block = Child(holder, "Block", {lateral, 0.25f, z});
         block.SetTag("Obstacle");
         block.transform().SetLocalScale({width, 0.5f, 0.6f});
-        block.AddComponent<BoxCollider>().isTrigger = true;
+        block.AddComponent<BoxCollider>().SetIsTrigger(true);
     }
 
     /// Lets the bot play until the runner is `distance` along the curve; the leg position there.

@@ -39,8 +39,8 @@ protected:
         GameObject& wall = Child(holder, "Wall", {0, 0.5f, z});
         wall.SetTag("Obstacle");
         auto& box = wall.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {10, 2, 0.6f};
+        box.SetIsTrigger(true);
+        box.SetSize({10, 2, 0.6f});
     }
 
     std::vector<AutoplayOutcome> ended;

@@ -62,3 +62,30 @@ TEST_F(FollowTest, TheCameraFollowsHalfOfTheTargetsSidewaysMovement)
     EXPECT_NEAR(cameraObject.transform().LocalPosition().y, 5, 1e-5f);
     EXPECT_NEAR(cameraObject.transform().LocalPosition().z, -9, 1e-5f);
 }
+
+TEST_F(FollowTest, AFollowerPastAnEndRidesOnFromTheOther)
+{
+    struct Case {
+        float speed;
+        std::vector<float> z;
+    };
+    // 0.3 a step along 10 units: 0, 3, 6, 9, then 1.2 - 1 = 0.2 of the way, and so on.
+    for (const Case& c : {Case{0.3f, {0, 3, 6, 9, 2, 5, 8, 1}}, Case{-0.3f, {0, 7, 4, 1, 8, 5}}}) {
+        Spline& spline = StraightCurve();
+        auto& rider = GameObject::Create("Balloon");
+        auto& follower = rider.AddComponent<FollowSpline>();
+        follower.spline = &spline;
+        follower.speed = c.speed;
+        runtime.Frame(0.0f);
+        for (std::size_t step = 0; step < c.z.size(); ++step) {
+            if (step > 0) {
+                runtime.Frame(0.02f);
+            }
+            EXPECT_NEAR(rider.transform().Position().z, c.z[step], 1e-3f) << c.speed << ", step " << step;
+        }
+        Destroy(&rider);
+        Destroy(&spline.gameObject());
+        runtime.Frame(0.0f);
+    }
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}

@@ -64,8 +64,8 @@ protected:
                 Child(model, side == 0 ? "LegLeft" : "LegRight", {side == 0 ? -0.15f : 0.15f, 0, 0});
             GameObject& foot = Child(leg, "Foot", {0, -0.9f, 0});
             auto& sphere = foot.AddComponent<SphereCollider>();
-            sphere.isTrigger = true;
-            sphere.radius = 0.1f;
+            sphere.SetIsTrigger(true);
+            sphere.SetRadius(0.1f);
             foot.AddComponent<LegCollision>().legId = side;
             auto& sparks = Child(foot, "Sparks").AddComponent<ParticleSystem>();
             player.legsData.push_back({&sphere, &sparks, {}});
@@ -88,8 +88,8 @@ protected:
         gate.SetTag("Shape");
         GameObject& panel = Child(gate, "Panel", {0, 1.25f, 0});
         auto& box = panel.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {3.4f, 2.5f, 0.3f};
+        box.SetIsTrigger(true);
+        box.SetSize({3.4f, 2.5f, 0.3f});
         Material& panelMaterial = Material::Create();
         Material& figureMaterial = Material::Create();
         Material& pipeMaterial = Material::Create();

@@ -201,13 +201,24 @@ TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInViewAndNeverHidden)
     EXPECT_EQ(framesHidden, 0) << "for " << framesHidden / 60.0f << " s of " << bot.Seconds()
                                << " s, first by " << firstHider;
     EXPECT_GT(haptics.Count(HapticImpact::Light), 10) << "the feet slide on the rails";
-    EXPECT_GE(haptics.Count(HapticImpact::Medium), 2 + bot.GatesPassed()) << "start, every gate, the win";
+    EXPECT_EQ(haptics.Count(HapticImpact::Medium), 2 + bot.GatesPassed() + bot.GatesRejected())
+        << "the start, each gate once, the win";
     EXPECT_GE(bot.Seconds(), 20.0f);
     EXPECT_LE(bot.Seconds(), 60.0f);
     EXPECT_EQ(LevelProgress::Stored().Counter(), GetParam() + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(0, ShippedLevelCount()));
+
+TEST_F(ShippedGameTest, ALevelLeftIdleForTenMinutesKeepsItsScenery)
+{
+    for (int level = 0; level < 10; ++level) {
+        StoredSettings::SetInt("Level", level);
+        ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+        runtime.RunFrames(10 * 60 * 60, 1.0f / 60.0f);
+        EXPECT_TRUE(log.Texts(LogLevel::Error).empty()) << "level " << level + 1;
+    }
+}
 
 TEST_F(ShippedGameTest, WithoutSteeringNoLevelIsWon)
 {

@@ -109,8 +109,8 @@ TEST_F(LevelEventsTest, ALossComesOnceInItsFrameAndEndsTheEvents)
     GameObject& wall = Child(Template(), "Wall", {0, 0.5f, 40});
     wall.SetTag("Obstacle");
     auto& box = wall.AddComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = {10, 2, 0.6f};
+    box.SetIsTrigger(true);
+    box.SetSize({10, 2, 0.6f});
     AddEvents();
     Build();
     Tap();

@@ -214,3 +214,33 @@ TEST_F(PlayerTest, PassingTheEndOfTheCurveWinsOnce)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Level Win!"), 1);
     EXPECT_FALSE(player->legsData[0].collider->Enabled());
 }
+
+TEST_F(PlayerTest, BothFeetOnOneGateInOneStepPassItOnce)
+{
+    AddGate(5, 1);
+    Build();
+    player->StartGame();
+    player->currentDelta = 1;
+    haptics.Clear();
+    runtime.RunFrames(60, 0.02f);
+    EXPECT_EQ(scene().FindFirstObjectByType<Shape>(), nullptr) << "accepted and gone";
+    EXPECT_EQ(haptics.Count(HapticImpact::Medium), 1) << "one acceptance, not one per foot";
+}
+
+TEST_F(PlayerTest, BothFeetOnOneObstacleInOneStepLoseOnce)
+{
+    GameObject& obstacles = Child(Template(), "Obstacles", {0, 0, 5});
+    GameObject& block = Child(obstacles, "Block", {0, 0.5f, 0});
+    block.SetTag("Obstacle");
+    block.AddComponent<BoxCollider>().SetSize({3, 1, 0.3f});
+    Build();
+    player->StartGame();
+    haptics.Clear();
+    runtime.RunFrames(60, 0.02f);
+    EXPECT_TRUE(lost->ActiveSelf());
+    ASSERT_EQ(analytics.Reports().size(), 1u) << "the loss is reported once";
+    EXPECT_EQ(analytics.Reports()[0], AnalyticsReport::Finished(false, 0.0f, "1"));
+    EXPECT_EQ(haptics.Count(HapticImpact::Medium), 1);
+    const auto lines = log.Texts();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Level Fail!"), 1);
+}

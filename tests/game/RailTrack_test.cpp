@@ -81,8 +81,8 @@ TEST_F(RailTrackTest, ABuiltLevelHasTwoRailsASegmentAndASupportEverySpacing)
         EXPECT_EQ(laid[i]->LocalScale(), Vector3(0.16f, 0.12f, 3.02f));
         const auto* box = laid[i]->gameObject().GetComponent<BoxCollider>();
         ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->isTrigger);
-        EXPECT_EQ(box->size, Vector3::One());
+        EXPECT_TRUE(box->IsTrigger());
+        EXPECT_EQ(box->Size(), Vector3::One());
         const auto* mesh = laid[i]->gameObject().GetComponent<MeshRenderer>();
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(mesh->sharedMaterial(), rails->railMaterial.Get());
@@ -133,8 +133,8 @@ TEST_F(RailTrackTest, AFootTriggerMeetsTheRailItStandsOn)
     GameObject& foot = GameObject::Create("Foot");
     foot.transform().SetPosition({0.45f, 0.05f, 7});
     auto& sphere = foot.AddComponent<SphereCollider>();
-    sphere.isTrigger = true;
-    sphere.radius = 0.1f;
+    sphere.SetIsTrigger(true);
+    sphere.SetRadius(0.1f);
     auto& touches = foot.AddComponent<Touches>();
 
     Frames(3);

@@ -1,9 +1,12 @@
 #include "host/desktop/DesktopHost.hpp"
 
+#include "game/AutoplayBot.hpp"
+
 #include "OffscreenFixture.hpp"
 #include "PointerRecorder.hpp"
 #include "host/gl/Letterbox.hpp"
 #include "kelvane/scene/InputPanel.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/storage/Resources.hpp"
@@ -11,8 +14,11 @@
 #include "platform/ui/Text.hpp"
 #include "support/TempDir.hpp"
 
+#include <fstream>
+
 #include <SDL2/SDL.h>
 #include <stb/stb_image.h>
+#include <unistd.h>
 
 using namespace Engine;
 
@@ -29,6 +35,61 @@ TEST_F(DesktopHostTest, RunStepsTheRuntimeAndDrawsUntilToldToStop)
     EXPECT_EQ(host->Run(runtime, [&] { return ++asked < 3; }), 3);
     EXPECT_EQ(Time::FrameCount() - before, 3);
     EXPECT_FALSE(host->QuitRequested());
+}
+
+TEST_F(DesktopHostTest, MultisamplingIsAskedForAndOffUnderSoftwareGlByDefault)
+{
+    EXPECT_EQ(host->Samples(), 4) << host->Renderer();
+    host.reset();
+    auto plain = std::make_unique<DesktopHost>(Width, Height, "splitrail test", true, 0);
+    EXPECT_EQ(plain->Samples(), 0);
+    const std::string renderer = plain->Renderer();
+    plain.reset();
+    auto automatic = std::make_unique<DesktopHost>(Width, Height, "splitrail test", true);
+    for (const char* software : {"llvmpipe", "softpipe", "swrast"}) {
+        if (renderer.find(software) != std::string::npos) {
+            EXPECT_EQ(automatic->Samples(), 0) << renderer;
+        }
+    }
+}
+
+/// Resident memory of this process in bytes (Linux).
+std::size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(DesktopHostTest, FramesOffscreenDoNotPileUp)
+{
+    // The game's own scene at full size and multisampled, where a frame left queued holds about one
+    // screen of pixels (2 MB).
+    TempDir data;
+    Application::SetPersistentDataPath(data.Path());
+    Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
+    host.reset();
+    host = std::make_unique<DesktopHost>(540, 960, "splitrail test", true, 4);
+    ASSERT_TRUE(SceneManager::LoadSceneList());
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    // The bot plays, so sparks fly and labels change as in a real game.
+    AutoplayBot bot;
+    bot.Think();
+    host->Run(runtime, [&, n = 0]() mutable {
+        bot.Think();
+        return ++n < 60;
+    });
+    const std::size_t before = ResidentBytes();
+    host->Run(runtime, [&, n = 0]() mutable {
+        bot.Think();
+        return ++n < 100;
+    });
+    const std::size_t after = ResidentBytes();
+    const std::size_t grown = after > before ? after - before : 0;
+    EXPECT_LT(grown, std::size_t{40} << 20) << "grew by " << (grown >> 20) << " MB over 100 frames";
+    StoredSettings::Close();
 }
 
 TEST_F(DesktopHostTest, FramesOfAFixedLengthWhateverTheyTake)

@@ -23,7 +23,8 @@ protected:
     void SetUp() override
     {
         try {
-            host = std::make_unique<Engine::DesktopHost>(Width, Height, "splitrail test", true);
+            // Smooth edges, whatever the driver: the drawing tests measure shapes to the pixel.
+            host = std::make_unique<Engine::DesktopHost>(Width, Height, "splitrail test", true, 4);
         } catch (const Engine::DisplayError& error) {
             GTEST_SKIP() << "no offscreen GL 3.3 context here: " << error.what();
         }

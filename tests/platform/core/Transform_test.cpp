@@ -1,6 +1,10 @@
 #include "platform/core/Transform.hpp"
 #include "support/RuntimeFixture.hpp"
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 using namespace Engine;
 
 namespace {
@@ -80,6 +84,82 @@ TEST_F(TransformTest, MovingAParentMovesItsChildren)
     parent.transform().SetPosition({5, 0, 0});
     parent.transform().SetRotation(Quaternion::Euler(0, 180, 0));
     ExpectNear(child.transform().Position(), {5, 0, -1});
+}
+
+// Counts the notices a transform's observer gets.
+struct CountingObserver : TransformObserver {
+    void TransformChanged(Transform&, int tag) override
+    {
+        ++notices;
+        lastTag = tag;
+    }
+    int notices = 0;
+    int lastTag = -1;
+};
+
+TEST_F(TransformTest, TheChangeStampMovesWithEveryChangeAboveOrAtTheTransform)
+{
+    auto& grandParent = GameObject::Create("grand parent");
+    auto& parent = GameObject::Create("parent");
+    auto& child = GameObject::Create("child");
+    auto& other = GameObject::Create("other");
+    parent.transform().SetParent(&grandParent.transform());
+    child.transform().SetParent(&parent.transform());
+    Transform& t = child.transform();
+
+    std::uint64_t seen = t.ChangeStamp();
+    EXPECT_EQ(t.ChangeStamp(), seen) << "reading changes nothing";
+    other.transform().SetPosition({1, 2, 3});
+    EXPECT_EQ(t.ChangeStamp(), seen) << "an unrelated transform";
+
+    // Two changes between readings, changes of each kind, at each level, and re-parenting.
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            t.SetLocalPosition({0, 1, 0});
+        },
+        [&] {
+            parent.transform().SetLocalRotation(Quaternion::Euler(0, 30, 0));
+            parent.transform().SetLocalScale({2, 2, 2});
+        },
+        [&] {
+            grandParent.transform().Translate({0, 0, 4});
+        },
+        [&] { t.SetParent(&other.transform()); },
+        [&] {
+            other.transform().SetLocalScale({1, 3, 1});
+        },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changes[i]();
+        const std::uint64_t now = t.ChangeStamp();
+        EXPECT_NE(now, seen) << "change " << i;
+        seen = now;
+    }
+    grandParent.transform().SetPosition({9, 9, 9});
+    EXPECT_EQ(t.ChangeStamp(), seen) << "no longer below it";
+}
+
+TEST_F(TransformTest, TheObserverHearsOfTheFirstChangeAfterEachReading)
+{
+    auto& parent = GameObject::Create("parent");
+    auto& child = GameObject::Create("child");
+    child.transform().SetParent(&parent.transform());
+    CountingObserver observer;
+    child.transform().SetObserver(&observer, 7);
+    child.transform().Position();
+
+    parent.transform().SetPosition({1, 0, 0});
+    child.transform().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(observer.notices, 1) << "unread changes are one notice";
+    EXPECT_EQ(observer.lastTag, 7);
+    child.transform().Rotation();
+    parent.transform().Rotate({0, 90, 0});
+    EXPECT_EQ(observer.notices, 2);
+
+    child.transform().SetObserver(nullptr);
+    child.transform().Position();
+    parent.transform().SetPosition({5, 0, 0});
+    EXPECT_EQ(observer.notices, 2);
 }
 
 struct EulerCase {

@@ -23,25 +23,25 @@ TEST_F(RuntimeTest, CollidersLoadFromSceneDataAndInstancesTakePart)
     const auto roots = SceneFile::Read("scenes/Track.json", text, scene());
     ASSERT_EQ(roots.size(), 3u);
     const auto* rail = roots[0]->GetComponent<BoxCollider>();
-    EXPECT_EQ(rail->center, Vector3(0, 0.5f, 0));
-    EXPECT_EQ(rail->size, Vector3(4, 1, 0.5f));
-    EXPECT_FALSE(rail->isTrigger);
+    EXPECT_EQ(rail->Center(), Vector3(0, 0.5f, 0));
+    EXPECT_EQ(rail->Size(), Vector3(4, 1, 0.5f));
+    EXPECT_FALSE(rail->IsTrigger());
     // Turned 90 degrees about Y: the 4-long edge now runs along Z.
     EXPECT_NEAR(rail->Bounds().Size().z, 4, 1e-4f);
     auto* leg = roots[1]->GetComponent<SphereCollider>();
-    EXPECT_TRUE(leg->isTrigger);
-    EXPECT_FLOAT_EQ(leg->radius, 0.25f);
+    EXPECT_TRUE(leg->IsTrigger());
+    EXPECT_FLOAT_EQ(leg->Radius(), 0.25f);
     const auto* gate = roots[2]->GetComponent<CapsuleCollider>();
     EXPECT_FALSE(gate->Enabled());
-    EXPECT_EQ(gate->direction, 0);
-    EXPECT_FLOAT_EQ(gate->height, 3);
+    EXPECT_EQ(gate->Direction(), 0);
+    EXPECT_FLOAT_EQ(gate->Height(), 3);
 
     PhysicsWorld& world = runtime.GetService<PhysicsWorld>();
     EXPECT_EQ(world.ColliderCount(), 2) << "the gate's collider is off";
     GameObject& copy = Instantiate(*roots[1], Vector3{0, 0.5f, 1.9f}, Quaternion::Identity());
     runtime.Frame(Time::FixedDeltaTime());
     const auto* copied = copy.GetComponent<SphereCollider>();
-    EXPECT_FLOAT_EQ(copied->radius, 0.25f);
+    EXPECT_FLOAT_EQ(copied->Radius(), 0.25f);
     EXPECT_TRUE(world.AreTouching(*copied, *rail));
     EXPECT_FALSE(world.AreTouching(*leg, *rail));
 }

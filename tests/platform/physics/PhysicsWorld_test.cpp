@@ -7,6 +7,8 @@
 #include "platform/physics/SphereCollider.hpp"
 #include "support/RuntimeFixture.hpp"
 
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -24,6 +26,7 @@ public:
     bool throwOnEnter = false;
     bool sawFixedStep = true;
     Ref<Collider> switchOffOnEnter;
+    std::function<void()> onEnter;
 
 protected:
     void OnTriggerEnter(Collider& other) override
@@ -32,6 +35,9 @@ protected:
         journal->push_back(gameObject().Name() + " enter " + other.gameObject().Name());
         if (switchOffOnEnter) {
             switchOffOnEnter->SetEnabled(false);
+        }
+        if (onEnter) {
+            onEnter();
         }
         if (throwOnEnter) {
             throw std::runtime_error("handler failed");
@@ -58,16 +64,16 @@ protected:
     SphereCollider& Ball(const std::string& name, Vector3 position, float radius = 0.5f, bool trigger = true)
     {
         auto& collider = Object(name, position).AddComponent<SphereCollider>();
-        collider.radius = radius;
-        collider.isTrigger = trigger;
+        collider.SetRadius(radius);
+        collider.SetIsTrigger(trigger);
         return collider;
     }
     BoxCollider& Box(const std::string& name, Vector3 position, Vector3 size = Vector3::One(),
                      bool trigger = false)
     {
         auto& collider = Object(name, position).AddComponent<BoxCollider>();
-        collider.size = size;
-        collider.isTrigger = trigger;
+        collider.SetSize(size);
+        collider.SetIsTrigger(trigger);
         return collider;
     }
     /// One frame holding exactly one fixed step.
@@ -157,10 +163,10 @@ TEST_F(PhysicsWorldTest, ChangedFieldsAreNoticed)
     SphereCollider& ball = Ball("ball", {0, 0, 0}, 0.1f);
     BoxCollider& box = Box("box", {2, 0, 0});
     Step();
-    ball.radius = 1.6f;
+    ball.SetRadius(1.6f);
     Step();
     EXPECT_EQ(Take(), (Lines{"ball enter box", "box enter ball"}));
-    box.center = {1, 0, 0};
+    box.SetCenter({1, 0, 0});
     Step();
     EXPECT_EQ(Take(), (Lines{"ball exit box", "box exit ball"}));
 }
@@ -240,12 +246,12 @@ TEST_F(PhysicsWorldTest, OnlyPairsWithATriggerOnDifferentObjectsReport)
 
     // A second collider on the same object never touches the first.
     auto& inner = solid.gameObject().AddComponent<SphereCollider>();
-    inner.isTrigger = true;
+    inner.SetIsTrigger(true);
     Step();
     EXPECT_EQ(Take(), (Lines{"other solid enter solid", "solid enter other solid"}));
 
-    solid.isTrigger = true;
-    inner.isTrigger = false;
+    solid.SetIsTrigger(true);
+    inner.SetIsTrigger(false);
     Step();
     EXPECT_EQ(Take(), (Lines{"other solid exit solid", "solid exit other solid", "solid enter other solid",
                              "other solid enter solid"}));
@@ -275,22 +281,130 @@ TEST_F(PhysicsWorldTest, AFailingHandlerIsContainedAndTheOthersStillHear)
               std::vector<std::string>{"OnTriggerEnter of ContactLog on 'leg' failed: handler failed"});
 }
 
-TEST_F(PhysicsWorldTest, SwitchingOffFromAHandlerTakesEffectInTheNextStep)
+TEST_F(PhysicsWorldTest, SwitchingOffFromAHandlerSilencesTheRestOfTheStep)
 {
     SphereCollider& leg = Ball("leg", {0, 0, 0});
     BoxCollider& gate = Box("gate", {0, 0, 0});
     leg.GetComponent<ContactLog>()->switchOffOnEnter = Ref<Collider>(gate);
     Step();
-    EXPECT_EQ(Take(), (Lines{"leg enter gate", "gate enter leg"}));
+    EXPECT_EQ(Take(), (Lines{"leg enter gate"})) << "the gate went off before its own side was told";
     Step();
-    EXPECT_EQ(Take(), (Lines{"leg exit gate", "gate exit leg"}));
+    EXPECT_EQ(Take(), (Lines{"leg exit gate"})) << "only the side that heard the start hears the stop";
+    Step();
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsWorldTest, WhatAHandlerSwitchesOffHearsOfNoFurtherStartInThatStep)
+{
+    // Two feet reach one gate in the same step; the first foot's handler switches the gate off.
+    SphereCollider& left = Ball("left", {-0.6f, 0, 0});
+    SphereCollider& right = Ball("right", {0.6f, 0, 0});
+    BoxCollider& gate = Box("gate", {0, 0, 5}, {2, 1, 1});
+    left.GetComponent<ContactLog>()->switchOffOnEnter = Ref<Collider>(gate);
+    right.GetComponent<ContactLog>()->switchOffOnEnter = Ref<Collider>(gate);
+    Step();
+    Take();
+    gate.transform().SetPosition({0, 0, 0});
+    Step();
+    const Lines heard = Take();
+    ASSERT_EQ(heard.size(), 1u) << "one foot, once";
+    const std::string foot = heard[0].substr(0, heard[0].find(' '));
+    EXPECT_EQ(heard[0], foot + " enter gate");
+    EXPECT_FALSE(world().AreTouching(left, gate));
+    Step();
+    EXPECT_EQ(Take(), (Lines{foot + " exit gate"}));
+    EXPECT_EQ(world().TouchingPairCount(), 0);
+}
+
+TEST_F(PhysicsWorldTest, WhatAHandlerDestroysOrDeactivatesHearsOfNoFurtherStart)
+{
+    for (const bool destroy : {true, false}) {
+        SphereCollider& leg = Ball("leg", {0, 0, 0});
+        BoxCollider& gate = Box("gate", {0, 0, 0});
+        const Ref<GameObject> gateObject(gate.gameObject());
+        SphereCollider& other = Ball("other", {0.1f, 0, 0});
+        auto* log = leg.GetComponent<ContactLog>();
+        log->onEnter = [&, destroy] {
+            if (destroy) {
+                Destroy(&gate.gameObject());
+            } else {
+                gate.gameObject().SetActive(false);
+            }
+            lines.push_back("--");
+            log->onEnter = nullptr;
+        };
+        Step();
+        const Lines heard = Take();
+        const auto marker = std::find(heard.begin(), heard.end(), "--");
+        ASSERT_NE(marker, heard.end());
+        for (auto line = marker + 1; line != heard.end(); ++line) {
+            EXPECT_EQ(line->find("gate"), std::string::npos)
+                << (destroy ? "destroyed: " : "deactivated: ") << *line;
+        }
+        // The destroyed gate is gone already; the deactivated one goes with the rest.
+        for (Ref<GameObject> object : {Ref<GameObject>(leg.gameObject()), Ref<GameObject>(other.gameObject()),
+                                       Ref<GameObject>(gateObject)}) {
+            Destroy(object.Get());
+        }
+        Step();
+        Take();
+    }
+}
+
+TEST_F(PhysicsWorldTest, AStepReadsOnlyWhatMovedOrChanged)
+{
+    for (int i = 0; i < 200; ++i) {
+        Box("rail" + std::to_string(i),
+            {static_cast<float>(i % 20) * 1.5f, 0, static_cast<float>(i / 20) * 1.5f});
+    }
+    SphereCollider& leg = Ball("leg", {0.7f, 0, 0});
+    Step();
+    Step();
+    EXPECT_EQ(world().RefreshedCount(), 0);
+    EXPECT_EQ(world().TestedPairCount(), 0);
+
+    leg.transform().SetPosition({0.8f, 0, 0});
+    Step();
+    EXPECT_EQ(world().RefreshedCount(), 1);
+    EXPECT_LE(world().TestedPairCount(), 4) << "only the leg's pairs";
+
+    BoxCollider& far = Box("far rail", {100, 0, 0});
+    Step();
+    far.SetSize({1, 1, 1});
+    Step();
+    EXPECT_EQ(world().RefreshedCount(), 0) << "the same size is no change";
+    far.SetSize({2, 1, 1});
+    Step();
+    EXPECT_EQ(world().RefreshedCount(), 1);
+}
+
+TEST_F(PhysicsWorldTest, CollidersSharingAnObjectEachFollowItWhenTheOtherGoes)
+{
+    for (const bool dropFirst : {true, false}) {
+        GameObject& pair = Object("pair", {0, 0, 0});
+        auto& box = pair.AddComponent<BoxCollider>();
+        auto& ball = pair.AddComponent<SphereCollider>();
+        ball.SetIsTrigger(true);
+        SphereCollider& probe = Ball("probe", {5, 0, 0}, 0.5f, false);
+        Step();
+        (dropFirst ? static_cast<Collider&>(box) : ball).SetEnabled(false);
+        box.SetIsTrigger(true);
+        pair.transform().SetPosition({4.5f, 0, 0});
+        Step();
+        EXPECT_EQ(Take(), (Lines{"pair enter probe", "probe enter pair"}))
+            << (dropFirst ? "box off" : "ball off");
+        Destroy(&pair);
+        Destroy(&probe.gameObject());
+        Step();
+        Take();
+    }
 }
 
 TEST_F(PhysicsWorldTest, CollidersCreatedInactiveOrDisabledTakeNoPart)
 {
     GameObject& hidden = Object("hidden", {0, 0, 0});
     hidden.SetActive(false);
-    hidden.AddComponent<SphereCollider>().isTrigger = true;
+    hidden.AddComponent<SphereCollider>().SetIsTrigger(true);
     Box("rail", {0, 0, 0});
     Step();
     EXPECT_TRUE(Take().empty());
@@ -301,18 +415,18 @@ TEST_F(PhysicsWorldTest, CapsuleFollowsItsDirectionAndReportsABadOne)
 {
     GameObject& object = Object("capsule", {0, 0, 0});
     auto& capsule = object.AddComponent<CapsuleCollider>();
-    capsule.isTrigger = true;
-    capsule.height = 6;
-    capsule.radius = 0.25f;
+    capsule.SetIsTrigger(true);
+    capsule.SetHeight(6);
+    capsule.SetRadius(0.25f);
     Ball("ahead", {0, 0, 2.5f}, 0.3f, false);
     Step();
     EXPECT_TRUE(Take().empty()) << "standing along Y";
-    capsule.direction = 2;
+    capsule.SetDirection(2);
     Step();
     EXPECT_EQ(Take(), (Lines{"capsule enter ahead", "ahead enter capsule"}));
 
     capsule.SetEnabled(false);
-    capsule.direction = 7;
+    capsule.SetDirection(7);
     capsule.SetEnabled(true);
     EXPECT_EQ(log.Texts(LogLevel::Error),
               std::vector<std::string>{
@@ -335,19 +449,19 @@ TEST_F(PhysicsWorldTest, ManyMovingCollidersAgreeWithTestingEveryPair)
         switch (i % 3) {
         case 0:
             collider = &object.AddComponent<BoxCollider>();
-            static_cast<BoxCollider*>(collider)->size = {size(random), size(random), size(random)};
+            static_cast<BoxCollider*>(collider)->SetSize({size(random), size(random), size(random)});
             break;
         case 1:
             collider = &object.AddComponent<SphereCollider>();
-            static_cast<SphereCollider*>(collider)->radius = size(random) * 0.5f;
+            static_cast<SphereCollider*>(collider)->SetRadius(size(random) * 0.5f);
             break;
         default:
             collider = &object.AddComponent<CapsuleCollider>();
-            static_cast<CapsuleCollider*>(collider)->radius = size(random) * 0.3f;
-            static_cast<CapsuleCollider*>(collider)->direction = i % 2;
+            static_cast<CapsuleCollider*>(collider)->SetRadius(size(random) * 0.3f);
+            static_cast<CapsuleCollider*>(collider)->SetDirection(i % 2);
             break;
         }
-        collider->isTrigger = i % 4 != 0;
+        collider->SetIsTrigger(i % 4 != 0);
         colliders.push_back(collider);
     }
     std::uniform_real_distribution<float> nudge(-0.4f, 0.4f);
@@ -364,7 +478,7 @@ TEST_F(PhysicsWorldTest, ManyMovingCollidersAgreeWithTestingEveryPair)
         for (std::size_t a = 0; a < colliders.size(); ++a) {
             for (std::size_t b = a + 1; b < colliders.size(); ++b) {
                 const bool expected =
-                    (colliders[a]->isTrigger || colliders[b]->isTrigger) &&
+                    (colliders[a]->IsTrigger() || colliders[b]->IsTrigger()) &&
                     Overlap::Test(colliders[a]->GetWorldShape(), colliders[b]->GetWorldShape());
                 touching += expected ? 1 : 0;
                 ASSERT_EQ(world().AreTouching(*colliders[a], *colliders[b]), expected)

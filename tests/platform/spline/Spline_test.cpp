@@ -185,3 +185,22 @@ TEST_F(SplineTest, AnInstantiatedCurveHasTheSameShapeWhereItIsPlaced)
     EXPECT_FLOAT_EQ(copy.Length(), original.Length());
     EXPECT_TRUE(Near(copy.Sample(4.0f).location, original.Sample(4.0f).location + Vector3(0, 5, 0), 1e-4f));
 }
+
+TEST_F(SplineTest, ASampleDoesNotDependOnWhatWasSampledBefore)
+{
+    const std::vector<Vector3> nodes = {{0, 0, 0},    {0.3f, 0, 2}, {4, 1, 3},
+                                        {4.5f, 0, 9}, {-3, -2, 12}, {6, 3, 20}};
+    auto& ridden = MakeCurve(nodes);
+    const float length = ridden.Length();
+    // Forward in small and large steps, back, to either end and across the whole curve.
+    const std::vector<float> shares = {0, 0.001f, 0.002f, 0.01f, 0.3f, 0.31f, 0.2f, 1, 0, 0.999f, 0.5f, 0.5f};
+    for (const float share : shares) {
+        const float distance = share * length;
+        auto& fresh = MakeCurve(nodes);
+        const SplineSample expected = fresh.Sample(distance);
+        const SplineSample got = ridden.Sample(distance);
+        EXPECT_EQ(got.location, expected.location) << share;
+        EXPECT_EQ(got.rotation, expected.rotation) << share;
+        Destroy(&fresh.gameObject());
+    }
+}
