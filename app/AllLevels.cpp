@@ -3,8 +3,8 @@
 #include "app/PlayLevel.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelProgress.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
 #include <fmt/format.h>

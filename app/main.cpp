@@ -7,8 +7,8 @@
 #include "host/desktop/DesktopHost.hpp"
 #include "host/desktop/DisplayError.hpp"
 #include "host/headless/HeadlessHost.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Random.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 
 #include <CLI/CLI.hpp>

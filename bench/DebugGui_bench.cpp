@@ -5,7 +5,7 @@
 #include "debug/GUIDebugger.hpp"
 #include "platform/imgui/GUI.hpp"
 #include "platform/loop/Runtime.hpp"
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/ui/EventSystem.hpp"
 

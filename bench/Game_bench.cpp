@@ -1,10 +1,10 @@
 #include "game/AutoplaySession.hpp"
 #include "game/LevelProgress.hpp"
 #include "host/headless/HeadlessHost.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 

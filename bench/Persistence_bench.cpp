@@ -6,7 +6,7 @@
 #include "kelvane/persistence/JsonSaver.hpp"
 #include "kelvane/persistence/RecordReader.hpp"
 #include "kelvane/persistence/RecordWriter.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
 #include "tests/support/TempDir.hpp"
 
 #include <benchmark/benchmark.h>

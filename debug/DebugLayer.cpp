@@ -1,10 +1,10 @@
 #include "debug/DebugLayer.hpp"
 
 #include "debug/DebugManager.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
-#include "platform/storage/Application.hpp"
 
 #include <atomic>
 

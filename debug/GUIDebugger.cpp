@@ -2,7 +2,7 @@
 
 #include "kelvane/persistence/RecordReader.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/storage/Resources.hpp"
 

@@ -1,6 +1,6 @@
 // A saved record: the player's coins kept in "data.json" in a data directory, across two "runs".
 #include "kelvane/persistence/DataController.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
 
 #include <cstdio>
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include "kelvane/scene/InputPanel.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/math/Mathf.hpp"
 #include "platform/physics/Collider.hpp"

@@ -4,12 +4,12 @@
 #include "game/LevelProgress.hpp"
 #include "kelvane/extensions/TransformExtensions.hpp"
 #include "kelvane/scene/InputPanel.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/scene/Instantiate.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/ui/EventTrigger.hpp"
 
 using namespace Engine;

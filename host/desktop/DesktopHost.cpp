@@ -4,10 +4,10 @@
 #include "host/desktop/DisplayError.hpp"
 #include "host/desktop/GuiPainter.hpp"
 #include "host/desktop/SceneRenderer.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
-#include "platform/loop/Time.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/ui/EventSystem.hpp"
 
 #include <SDL.h>

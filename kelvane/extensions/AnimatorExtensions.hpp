@@ -7,7 +7,7 @@
 
 #include "platform/animation/Animator.hpp"
 #include "platform/core/Ref.hpp"
-#include "platform/loop/Routine.hpp"
+#include "platform/core/Routine.hpp"
 
 #include <array>
 #include <cstdint>

@@ -4,17 +4,18 @@
 // a load reads the one record at the start and ignores the rest. Each save replaces the file atomically.
 #pragma once
 
-#include "kelvane/persistence/AtomicFile.hpp"
 #include "kelvane/persistence/BinaryRecord.hpp"
 #include "kelvane/persistence/FileSaver.hpp"
 #include "kelvane/persistence/RecordReader.hpp"
 #include "kelvane/persistence/RecordTypeName.hpp"
 #include "kelvane/persistence/RecordWriter.hpp"
-#include "kelvane/persistence/SaveFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/storage/DurableFile.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace Kelvane {
 
@@ -31,18 +32,24 @@ public:
         if (!data) {
             throw Engine::NullReferenceError("Data cannot be null");
         }
-        const std::string path = GetPath();
-        // Opening: the old content (kept past the new record's end) and the file that replaces it.
-        std::string content = SaveFile::ReadIfPresent(path);
-        AtomicFile file(path);
+        std::vector<std::uint8_t> bytes;
         try {
-            const auto bytes = BinaryRecord::Encode(
-                RecordTypeName<T>(), WriteRecord(*data, RecordForm::Cbor, RecordTypeName<T>()));
-            content.resize(std::max(content.size(), bytes.size()));
-            std::copy(bytes.begin(), bytes.end(), content.begin());
-            file.Commit(content);
+            bytes = BinaryRecord::Encode(RecordTypeName<T>(),
+                                         WriteRecord(*data, RecordForm::Cbor, RecordTypeName<T>()));
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("Serialization failed due to: ") + failure.what());
+            throw;
+        }
+        try {
+            // The new record goes over the old content from its first byte; a longer old tail stays.
+            const std::string path = GetPath();
+            FileSaver<T>::CheckSize(path, bytes.size());
+            std::string content = Engine::DurableFile::ReadIfPresent(path, MaxSaveFileSize);
+            content.resize(std::max(content.size(), bytes.size()));
+            std::copy(bytes.begin(), bytes.end(), content.begin());
+            Engine::DurableFile::Replace(path, content);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error(std::string("File save failed due to: ") + failure.what());
             throw;
         }
     }
@@ -51,15 +58,20 @@ public:
     {
         const std::string path = GetPath();
         auto record = std::make_shared<T>();
-        if (!SaveFile::Exists(path)) {
+        if (!Engine::DurableFile::Exists(path)) {
             record->Init();
             Save(record);
             return record;
         }
-        FileDescriptor file = SaveFile::Open(path);
+        std::string bytes;
+        try {
+            bytes = Engine::DurableFile::Read(path, MaxSaveFileSize);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error("Couldn't read data from " + path + " due to: " + failure.what());
+            throw;
+        }
         try {
             auto loaded = std::make_shared<T>();
-            const std::string bytes = SaveFile::ReadAll(file, path);
             ReadRecord(BinaryRecord::Decode(bytes, RecordTypeName<T>(), path), *loaded, path);
             return loaded;
         } catch (const std::exception& failure) {

@@ -3,7 +3,8 @@
 // forwards save, load and delete to it, initialising itself with the JSON saver when used uninitialised.
 // The concurrent variants run the saver call on a new worker thread and block until it ends; a failure
 // there never reaches the caller nor ends the program (the saver has logged it where its step logs).
-// Not locked: use a controller from one thread at a time.
+// Not locked: use a controller from one thread at a time. Tests that need a fresh controller of a type
+// drop it through DataControllerTestAccess<T>, which only tests define.
 #pragma once
 
 #include "kelvane/persistence/BinarySaver.hpp"
@@ -84,6 +85,8 @@ public:
     }
 
 private:
+    template <Record> friend struct DataControllerTestAccess;
+
     // One per concurrent call: the worker reads or fills the record slot while the caller waits.
     template <class Slot> struct WorkerJob {
         DataController* controller;

@@ -4,12 +4,17 @@
 #pragma once
 
 #include "kelvane/persistence/ISaver.hpp"
-#include "kelvane/persistence/SaveFile.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
+#include "platform/core/Errors.hpp"
+#include "platform/storage/DurableFile.hpp"
 
+#include <cstddef>
 #include <string>
 
 namespace Kelvane {
+
+/// The largest save file a saver reads or writes (64 MiB); anything bigger is refused, never read in.
+inline constexpr std::size_t MaxSaveFileSize = 64 * 1024 * 1024;
 
 /// The paths and file removal both savers share.
 template <Record T> class FileSaver : public ISaver<T> {
@@ -23,12 +28,21 @@ public:
 
     void Delete() override
     {
-        if (SaveFile::Exists(GetPath())) {
-            SaveFile::Remove(GetPath());
+        if (Engine::DurableFile::Exists(GetPath())) {
+            Engine::DurableFile::Remove(GetPath());
         }
     }
 
 protected:
+    /// Refuses content that the next load would refuse, so the file keeps a record that loads.
+    static void CheckSize(const std::string& path, std::size_t size)
+    {
+        if (size > MaxSaveFileSize) {
+            throw Engine::IoError("could not write " + path + ": the record takes " + std::to_string(size) +
+                                  " bytes, more than the " + std::to_string(MaxSaveFileSize) + " allowed");
+        }
+    }
+
     /// Reads the persistent data directory once, now.
     explicit FileSaver(const std::string& fileName)
         : editorSavePath("Assets/" + fileName),

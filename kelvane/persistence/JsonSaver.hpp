@@ -3,14 +3,13 @@
 // defaults. Each save replaces the file atomically: a crash mid-save leaves the old record or the new one.
 #pragma once
 
-#include "kelvane/persistence/AtomicFile.hpp"
 #include "kelvane/persistence/FileSaver.hpp"
 #include "kelvane/persistence/RecordReader.hpp"
 #include "kelvane/persistence/RecordTypeName.hpp"
 #include "kelvane/persistence/RecordWriter.hpp"
-#include "kelvane/persistence/SaveFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/storage/DurableFile.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -37,8 +36,9 @@ public:
             throw;
         }
         try {
-            AtomicFile file(GetPath());
-            file.Commit(text);
+            const std::string path = GetPath();
+            FileSaver<T>::CheckSize(path, text.size());
+            Engine::DurableFile::Replace(path, text);
         } catch (const std::exception& failure) {
             Engine::Log::Error(std::string("File save failed due to: ") + failure.what());
             throw;
@@ -49,14 +49,14 @@ public:
     {
         const std::string path = GetPath();
         auto record = std::make_shared<T>();
-        if (!SaveFile::Exists(path)) {
+        if (!Engine::DurableFile::Exists(path)) {
             record->Init();
             Save(record);
             return record;
         }
         std::string text;
         try {
-            text = SaveFile::Read(path);
+            text = Engine::DurableFile::Read(path, MaxSaveFileSize);
         } catch (const std::exception& failure) {
             Engine::Log::Error("Couldn't read data from " + path + " due to: " + failure.what());
             throw;
@@ -75,6 +75,11 @@ private:
     // The reader's own failure becomes the engine's, with the file's name in front of its message.
     static nlohmann::json Parse(const std::string& text, const std::string& path)
     {
+        // The reader stops at a NUL as at the end of the text, so whatever follows one would pass unread.
+        if (const auto nul = text.find('\0'); nul != std::string::npos) {
+            throw Engine::FormatError(path + ": a NUL byte at offset " + std::to_string(nul) +
+                                      " is not JSON text");
+        }
         try {
             return nlohmann::json::parse(text);
         } catch (const nlohmann::json::exception& failure) {

@@ -2,17 +2,15 @@
 // and as failures name the record. Worked out once per type.
 #pragma once
 
+#include "platform/core/TypeName.hpp"
+
 #include <string>
-#include <typeinfo>
 
 namespace Kelvane {
 
-/// The demangled name of a type.
-std::string ReadableTypeName(const std::type_info& type);
-
 template <class T> const std::string& RecordTypeName()
 {
-    static const std::string name = ReadableTypeName(typeid(T));
+    static const std::string name = Engine::QualifiedTypeName(typeid(T));
     return name;
 }
 

@@ -1,7 +1,7 @@
 #include "kelvane/scene/CanvasReferenceScaler.hpp"
 
 #include "platform/core/GameObject.hpp"
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 
 SPLITRAIL_COMPONENT(Kelvane::CanvasReferenceScaler)

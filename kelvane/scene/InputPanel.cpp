@@ -1,6 +1,6 @@
 #include "kelvane/scene/InputPanel.hpp"
 
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 
 using namespace Engine;

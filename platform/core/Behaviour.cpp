@@ -1,9 +1,9 @@
 #include "platform/core/Behaviour.hpp"
 
+#include "platform/core/ActiveRuntime.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
-#include "platform/loop/Runtime.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -35,13 +35,13 @@ void Behaviour::SetEnabled(bool enabled)
 void Behaviour::Suspend()
 {
     // A disabled component's routines end with it: nothing of it runs while it is off.
-    if (Runtime::Exists()) {
-        Runtime::Current().Routines().StopAll(*this);
+    if (ActiveRuntime::Exists()) {
+        ActiveRuntime::Current().StopAllRoutines(*this);
     }
     if (enabledCalled_) {
         enabledCalled_ = false;
-        if (Runtime::Exists()) {
-            Runtime::Current().Guard(*this, "OnDisable", [&] { OnDisable(); });
+        if (ActiveRuntime::Exists()) {
+            ActiveRuntime::Current().Guard(*this, "OnDisable", [&] { OnDisable(); });
         } else {
             OnDisable();
         }
@@ -55,20 +55,20 @@ void Behaviour::StartRoutine(std::string name, Routine routine)
                                TypeName(), gameObject().Name()));
         return;
     }
-    Runtime::Current().Routines().Start(*this, std::move(name), std::move(routine));
+    ActiveRuntime::Current().StartRoutine(*this, std::move(name), std::move(routine));
 }
 
 void Behaviour::StopRoutine(std::string_view name)
 {
-    if (Runtime::Exists()) {
-        Runtime::Current().Routines().Stop(*this, name);
+    if (ActiveRuntime::Exists()) {
+        ActiveRuntime::Current().StopRoutine(*this, name);
     }
 }
 
 void Behaviour::StopAllRoutines()
 {
-    if (Runtime::Exists()) {
-        Runtime::Current().Routines().StopAll(*this);
+    if (ActiveRuntime::Exists()) {
+        ActiveRuntime::Current().StopAllRoutines(*this);
     }
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/Component.hpp"
-#include "platform/loop/Routine.hpp"
+#include "platform/core/Routine.hpp"
 
 #include <cstdint>
 #include <string>

@@ -1,13 +1,13 @@
 #include "platform/core/GameObject.hpp"
 
+#include "platform/core/ActiveRuntime.hpp"
 #include "platform/core/Scene.hpp"
-#include "platform/loop/Runtime.hpp"
 
 namespace Engine {
 
 GameObject& GameObject::Create(std::string name)
 {
-    return Runtime::Current().ActiveScene().CreateGameObject(std::move(name));
+    return ActiveRuntime::Current().ActiveScene().CreateGameObject(std::move(name));
 }
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene)
@@ -27,8 +27,14 @@ GameObject* GameObject::Parent() const
     return parent ? &parent->gameObject() : nullptr;
 }
 
-int GameObject::ChildObjectCount() const { return transform_->ChildCount(); }
-GameObject& GameObject::ChildObject(int index) const { return transform_->GetChild(index).gameObject(); }
+int GameObject::ChildObjectCount() const
+{
+    return transform_->ChildCount();
+}
+GameObject& GameObject::ChildObject(int index) const
+{
+    return transform_->GetChild(index).gameObject();
+}
 
 Component& GameObject::Attach(std::unique_ptr<Component> component)
 {

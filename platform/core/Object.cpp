@@ -1,9 +1,5 @@
 #include "platform/core/Object.hpp"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 #include <vector>
 
@@ -72,19 +68,6 @@ std::size_t ObjectSlots::LiveCount()
 std::uint32_t ObjectSlots::Generation(std::uint32_t slot)
 {
     return TheRegistry().slots[slot].generation;
-}
-
-std::string DemangledName(const char* mangled)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    // Messages name the class as a game programmer wrote it, without its namespace.
-    if (auto colon = name.rfind("::"); colon != std::string::npos && name.find('<') == std::string::npos) {
-        name = name.substr(colon + 2);
-    }
-    return name;
 }
 
 } // namespace Engine

@@ -3,6 +3,8 @@
 // Objects are created and freed on the main thread only.
 #pragma once
 
+#include "platform/core/TypeName.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,8 +49,5 @@ struct ObjectSlots {
     /// Engine objects alive now, in every scene and outside any: a leak shows as a count that grows.
     static std::size_t LiveCount();
 };
-
-/// Demangled name of a type, for messages.
-std::string DemangledName(const char* mangled);
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 
 #include "platform/core/Errors.hpp"
 #include "platform/core/Object.hpp"
+#include "platform/core/TypeName.hpp"
 
 #include <cstdint>
 #include <type_traits>

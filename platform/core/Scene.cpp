@@ -1,6 +1,6 @@
 #include "platform/core/Scene.hpp"
 
-#include "platform/loop/Runtime.hpp"
+#include "platform/core/ActiveRuntime.hpp"
 
 #include <algorithm>
 
@@ -9,8 +9,8 @@ namespace {
 
 void GuardLifecycle(Component& component, const char* step, void (*call)(Component&))
 {
-    if (Runtime::Exists()) {
-        Runtime::Current().Guard(component, step, [&] { call(component); });
+    if (ActiveRuntime::Exists()) {
+        ActiveRuntime::Current().Guard(component, step, [&] { call(component); });
     } else {
         call(component);
     }
@@ -184,8 +184,8 @@ void Scene::FreeComponent(Component& component)
             behaviour->enabledCalled_ = false;
             GuardLifecycle(component, "OnDisable", Lifecycle::OnDisable);
         }
-        if (Runtime::Exists()) {
-            Runtime::Current().Routines().StopAll(*behaviour);
+        if (ActiveRuntime::Exists()) {
+            ActiveRuntime::Current().StopAllRoutines(*behaviour);
         }
         UnregisterBehaviour(*behaviour);
     }
@@ -213,8 +213,8 @@ void Scene::FreeTree(GameObject& root)
                     behaviour->enabledCalled_ = false;
                     GuardLifecycle(*behaviour, "OnDisable", Lifecycle::OnDisable);
                 }
-                if (Runtime::Exists()) {
-                    Runtime::Current().Routines().StopAll(*behaviour);
+                if (ActiveRuntime::Exists()) {
+                    ActiveRuntime::Current().StopAllRoutines(*behaviour);
                 }
                 UnregisterBehaviour(*behaviour);
             }

@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/imgui/FontMetrics.hpp"
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/ui/EventSystem.hpp"
 
 #include <algorithm>

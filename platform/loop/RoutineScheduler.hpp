@@ -3,7 +3,7 @@
 // the pass that next reaches it, never while it may still be on the stack.
 #pragma once
 
-#include "platform/loop/Routine.hpp"
+#include "platform/core/Routine.hpp"
 
 #include <memory>
 #include <string>

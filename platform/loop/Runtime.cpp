@@ -1,5 +1,6 @@
 #include "platform/loop/Runtime.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/loop/TimeState.hpp"
@@ -8,19 +9,11 @@
 #include <fmt/format.h>
 
 namespace Engine {
-namespace {
-
-Runtime* current = nullptr;
-
-} // namespace
-
 Runtime::Runtime()
 {
-    if (current) {
-        throw std::logic_error("Only one Runtime may exist at a time: destroy the old one first.");
-    }
-    current = this;
     TimeState::Get().Reset();
+    // A new runtime starts like a new game: the host chooses the pace until the game asks for one.
+    Application::SetTargetFrameRate(-1);
     scene_ = std::make_unique<Scene>("Scene", true);
 }
 
@@ -34,20 +27,22 @@ Runtime::~Runtime()
     while (!services_.empty()) {
         services_.pop_back();
     }
-    current = nullptr;
+    Retire();
 }
 
-Runtime& Runtime::Current()
+void Runtime::StartRoutine(Behaviour& owner, std::string name, Routine routine)
 {
-    if (!current) {
-        throw NullReferenceError("No Runtime exists: create an Engine::Runtime before using scene objects.");
-    }
-    return *current;
+    routines_.Start(owner, std::move(name), std::move(routine));
 }
 
-bool Runtime::Exists()
+void Runtime::StopRoutine(Behaviour& owner, std::string_view name)
 {
-    return current != nullptr;
+    routines_.Stop(owner, name);
+}
+
+void Runtime::StopAllRoutines(Behaviour& owner)
+{
+    routines_.StopAll(owner);
 }
 
 void Runtime::SetActiveScene(std::unique_ptr<Scene> scene)

@@ -14,6 +14,7 @@
 // and the component, and the frame goes on. One Runtime exists at a time, on the main thread.
 #pragma once
 
+#include "platform/core/ActiveRuntime.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/loop/RoutineScheduler.hpp"
@@ -34,18 +35,16 @@ public:
     virtual ~Service() = default;
 };
 
-class Runtime {
+class Runtime final : public ActiveRuntime {
 public:
     /// Becomes the current runtime with an empty live scene and a fresh clock.
     Runtime();
-    ~Runtime();
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime() override;
 
-    static Runtime& Current();
-    static bool Exists();
+    /// The running runtime; NullReferenceError when none exists.
+    static Runtime& Current() { return static_cast<Runtime&>(ActiveRuntime::Current()); }
 
-    Scene& ActiveScene() { return *scene_; }
+    Scene& ActiveScene() override { return *scene_; }
     /// Replaces the active scene now; the old one is freed with its OnDisable and OnDestroy steps.
     void SetActiveScene(std::unique_ptr<Scene> scene);
 
@@ -54,6 +53,9 @@ public:
     void RunFrames(int count, float unscaledDelta = 1.0f / 60.0f);
 
     RoutineScheduler& Routines() { return routines_; }
+    void StartRoutine(Behaviour& owner, std::string name, Routine routine) override;
+    void StopRoutine(Behaviour& owner, std::string_view name) override;
+    void StopAllRoutines(Behaviour& owner) override;
 
     template <class T> T& GetService()
     {
@@ -77,18 +79,6 @@ public:
     /// Destroy now, for tools and tests; never from inside a step walking the same objects.
     void DestroyImmediate(Object& object);
 
-    /// Runs f, containing any failure as one error line that names the component and the step.
-    template <class F> void Guard(const Component& component, const char* step, F&& f)
-    {
-        try {
-            f();
-        } catch (const std::exception& error) {
-            ReportFailure(&component, step, error.what());
-        } catch (...) {
-            ReportFailure(&component, step, "unknown failure");
-        }
-    }
-
 private:
     struct Hook {
         int id;
@@ -105,7 +95,7 @@ private:
     void RunHooks(LoopPhase phase);
     template <class Step> void ForEachBehaviour(std::uint8_t bit, const char* name, Step step);
     void EndOfFrame();
-    void ReportFailure(const Component* component, const char* step, const char* what);
+    void ReportFailure(const Component* component, const char* step, const char* what) override;
     void FreeNow(Object& object);
 
     RoutineScheduler routines_;

@@ -56,18 +56,4 @@ bool Time::InFixedStep()
     return TimeState::Get().inFixedStep;
 }
 
-int Screen::Width()
-{
-    return TimeState::Get().screenWidth;
-}
-int Screen::Height()
-{
-    return TimeState::Get().screenHeight;
-}
-void Screen::SetSize(int width, int height)
-{
-    TimeState::Get().screenWidth = width;
-    TimeState::Get().screenHeight = height;
-}
-
 } // namespace Engine

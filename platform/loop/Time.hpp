@@ -23,12 +23,4 @@ public:
     static constexpr float MaximumDeltaTime = 1.0f / 3.0f;
 };
 
-class Screen {
-public:
-    static int Width();
-    static int Height();
-    /// Set by the host; the headless default is 1080 x 1920 (a portrait phone).
-    static void SetSize(int width, int height);
-};
-
 } // namespace Engine

@@ -1,4 +1,5 @@
-// The clock the Runtime advances and Time reads. Internal to the engine layer.
+// The clock the Runtime advances and Time reads, and the screen size Screen reports. Internal to the
+// engine layer.
 #pragma once
 
 namespace Engine {
@@ -15,7 +16,6 @@ struct TimeState {
     bool inFixedStep = false;
     int screenWidth = 1080;
     int screenHeight = 1920;
-    int targetFrameRate = -1;
 
     static TimeState& Get();
     /// A fresh clock, as at the start of the game (the screen size stays).

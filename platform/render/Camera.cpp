@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/math/Mathf.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 

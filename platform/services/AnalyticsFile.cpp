@@ -1,15 +1,14 @@
 #include "platform/services/AnalyticsFile.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/storage/DurableFile.hpp"
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -22,48 +21,15 @@ std::string Reason()
     return std::strerror(errno);
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool ReadAt(int fd, char* data, std::size_t size, off_t offset)
-{
-    while (size > 0) {
-        const ssize_t read = ::pread(fd, data, size, offset);
-        if (read < 0 && errno == EINTR) {
-            continue;
-        }
-        if (read <= 0) {
-            return false;
-        }
-        data += read;
-        size -= static_cast<std::size_t>(read);
-        offset += read;
-    }
-    return true;
-}
-
 /// The offset just past the last newline before `size`, or 0; -1 when reading fails.
-off_t StartOfLastLine(int fd, off_t size)
+off_t StartOfLastLine(FileDescriptor& file, off_t size)
 {
     char chunk[4096];
     off_t end = size;
     while (end > 0) {
         const off_t begin =
             end > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : 0;
-        if (!ReadAt(fd, chunk, static_cast<std::size_t>(end - begin), begin)) {
+        if (!file.ReadAt(chunk, static_cast<std::size_t>(end - begin), begin)) {
             return -1;
         }
         for (off_t i = end - begin; i > 0; --i) {
@@ -76,17 +42,6 @@ off_t StartOfLastLine(int fd, off_t size)
     return 0;
 }
 
-/// A newly created file's name is durable only once its directory is synced too.
-void SyncDirectory(const std::filesystem::path& file)
-{
-    const std::filesystem::path directory = file.has_parent_path() ? file.parent_path() : ".";
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 } // namespace
 
 AnalyticsFile::AnalyticsFile(std::filesystem::path path) : path_(std::move(path))
@@ -95,63 +50,75 @@ AnalyticsFile::AnalyticsFile(std::filesystem::path path) : path_(std::move(path)
     Open();
 }
 
-AnalyticsFile::~AnalyticsFile()
-{
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
-}
-
 bool AnalyticsFile::Open()
 {
-    if (fd_ >= 0) {
+    if (file_.IsOpen()) {
         return true;
     }
-    fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd_ < 0 && errno == ENOENT) {
-        fd_ = ::open(path_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        if (fd_ >= 0) {
-            SyncDirectory(path_);
-        }
-    }
-    if (fd_ < 0) {
-        Log::Error(fmt::format("Analytics: couldn't open {}: {}", path_.string(), Reason()));
+    try {
+        file_ = DurableFile::OpenForAppend(path_);
+    } catch (const FileError& failure) {
+        Log::Error(fmt::format("Analytics: couldn't open {}: {}", path_.string(), failure.Reason()));
         return false;
     }
-    Repair();
+    if (!Repair()) {
+        // Appending after a last line that is not whole would join the next report to it: the next
+        // report tries again from the start.
+        file_ = FileDescriptor();
+        return false;
+    }
     return true;
 }
 
-void AnalyticsFile::Repair()
+bool AnalyticsFile::Repair()
 {
+    const auto fail = [this](const char* step) {
+        Log::Error(fmt::format("Analytics: couldn't {} {}: {}", step, path_.string(), Reason()));
+        return false;
+    };
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || info.st_size == 0) {
-        return;
+    if (::fstat(file_.Get(), &info) != 0) {
+        return fail("read");
+    }
+    if (info.st_size == 0) {
+        return true;
     }
     char last = 0;
-    if (!ReadAt(fd_, &last, 1, info.st_size - 1) || last == '\n') {
-        return;
+    if (!file_.ReadAt(&last, 1, info.st_size - 1)) {
+        return fail("read");
     }
-    const off_t start = StartOfLastLine(fd_, info.st_size);
+    if (last == '\n') {
+        return true;
+    }
+    const off_t start = StartOfLastLine(file_, info.st_size);
     if (start < 0) {
-        return;
+        return fail("read");
     }
     const off_t length = info.st_size - start;
     if (length <= LongestReport) {
         std::string tail(static_cast<std::size_t>(length), '\0');
-        if (ReadAt(fd_, tail.data(), tail.size(), start) && AnalyticsReport::FromJsonLine(tail)) {
-            if (WriteAll(fd_, "\n", 1)) {
-                ::fsync(fd_);
+        if (!file_.ReadAt(tail.data(), tail.size(), start)) {
+            return fail("read");
+        }
+        if (AnalyticsReport::FromJsonLine(tail)) {
+            if (!file_.WriteAll("\n")) {
+                return fail("write");
             }
-            return;
+            if (!file_.Sync()) {
+                // The newline is in place; only its lasting through a power cut is in doubt.
+                fail("sync");
+            }
+            return true;
         }
     }
-    if (::ftruncate(fd_, start) != 0 || ::fsync(fd_) != 0) {
-        Log::Error(
-            fmt::format("Analytics: couldn't cut the torn last line of {}: {}", path_.string(), Reason()));
-        return;
+    if (!file_.Truncate(start)) {
+        return fail("cut the torn last line of");
     }
     Log::Warning(fmt::format("Analytics: skipped a torn last line ({} bytes) in {}", length, path_.string()));
+    if (!file_.Sync()) {
+        fail("sync");
+    }
+    return true;
 }
 
 void AnalyticsFile::Send(const AnalyticsReport& report)
@@ -162,17 +129,18 @@ void AnalyticsFile::Send(const AnalyticsReport& report)
         return;
     }
     struct stat info {};
-    const bool sized = ::fstat(fd_, &info) == 0;
-    if (!WriteAll(fd_, line.data(), line.size())) {
+    const bool sized = ::fstat(file_.Get(), &info) == 0;
+    if (!file_.WriteAll(line)) {
         const std::string reason = Reason();
-        // Cut a partial line back off, so the next report does not join it.
-        if (sized) {
-            [[maybe_unused]] const int ignored = ::ftruncate(fd_, info.st_size);
+        // Cut a partial line back off, so the next report does not join it; if that fails too, the next
+        // report reopens the file, whose repair cuts it.
+        if (!sized || !file_.Truncate(info.st_size)) {
+            file_ = FileDescriptor();
         }
         Log::Error(fmt::format("Analytics: couldn't write {}: {}", path_.string(), reason));
         return;
     }
-    if (::fsync(fd_) != 0) {
+    if (!file_.Sync()) {
         Log::Error(fmt::format("Analytics: couldn't sync {}: {}", path_.string(), Reason()));
     }
 }

@@ -2,11 +2,13 @@
 // line is written in one call and synced to disk before Send returns. A line torn by a crash or a power
 // cut can only be the last one; opening the file (at the next start) repairs it: a complete report that
 // only lacks its newline gets it, anything else is cut off with one warning, so later lines always start
-// on a line of their own. A write that fails half-way is cut back the same way. Failures are logged with
-// the file's path; reports are never thrown back at the game.
+// on a line of their own. A write that fails half-way is cut back the same way, and a file that cannot be
+// repaired is not appended to (the next report tries again). The file is never opened through a link.
+// Failures are logged with the file's path; reports are never thrown back at the game.
 #pragma once
 
 #include "platform/services/PublisherAnalytics.hpp"
+#include "platform/storage/FileDescriptor.hpp"
 
 #include <filesystem>
 #include <mutex>
@@ -20,7 +22,6 @@ public:
 
     /// Opens (creating it if needed) and repairs the file.
     explicit AnalyticsFile(std::filesystem::path path);
-    ~AnalyticsFile() override;
     AnalyticsFile(const AnalyticsFile&) = delete;
     AnalyticsFile& operator=(const AnalyticsFile&) = delete;
 
@@ -32,11 +33,12 @@ public:
 
 private:
     bool Open();
-    void Repair();
+    /// Makes the file end with a whole line; false, after one error line, when it cannot.
+    bool Repair();
 
     std::mutex mutex_;
     std::filesystem::path path_;
-    int fd_ = -1;
+    FileDescriptor file_;
 };
 
 } // namespace Engine

@@ -1,8 +1,8 @@
 #include "platform/services/PublisherAnalytics.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/services/AnalyticsFile.hpp"
-#include "platform/storage/Application.hpp"
 
 #include <exception>
 #include <mutex>

@@ -1,7 +1,8 @@
 #include "platform/storage/StoredSettings.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/storage/SettingsFile.hpp"
 
 #include <sqlite3.h>
 
@@ -16,45 +17,11 @@
 namespace Engine {
 namespace {
 
-// The schema: one row a key; the value column has no declared type so SQLite keeps integers as integers
-// and texts as texts, exactly as written.
-constexpr const char* CreateTable =
-    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value)";
-constexpr const char* SelectValue = "SELECT value FROM settings WHERE key = ?1";
-constexpr const char* UpsertValue =
-    "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-constexpr const char* DeleteValue = "DELETE FROM settings WHERE key = ?1";
-constexpr const char* DeleteEvery = "DELETE FROM settings";
-
-// A writer holding the file (a second game instance) is waited for this long before a call gives up.
-constexpr int BusyTimeoutMs = 2000;
-
-struct Connection {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* remove = nullptr;
-    sqlite3_stmt* removeAll = nullptr;
-
-    Connection() = default;
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection()
-    {
-        for (sqlite3_stmt* statement : {select, upsert, remove, removeAll}) {
-            sqlite3_finalize(statement);
-        }
-        sqlite3_close_v2(db);
-    }
-};
-
-enum class OpenOutcome { Opened, Corrupt, Failed };
-
-struct OpenAttempt {
-    OpenOutcome outcome = OpenOutcome::Failed;
-    std::unique_ptr<Connection> connection;
-    std::string reason;
-};
+using SettingsFile::Cause;
+using SettingsFile::ClearSystemError;
+using SettingsFile::Connection;
+using SettingsFile::OpenAttempt;
+using SettingsFile::OpenOutcome;
 
 // Guarded although the game calls from the main thread only: the cost is nothing beside a disk write.
 struct Store {
@@ -63,6 +30,8 @@ struct Store {
     std::filesystem::path path;
     // Set after an open failed, so that every later read does not retry and report it again.
     bool unavailable = false;
+    // Set while the file can only be read, with the reason it cannot be written.
+    std::optional<std::string> readOnlyCause;
 };
 
 Store& TheStore()
@@ -92,92 +61,6 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text)
 {
     return sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
                              SQLITE_STATIC);
-}
-
-bool IsCorruption(int code)
-{
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-OpenAttempt Fail(OpenAttempt attempt, int code, const std::string& step)
-{
-    attempt.outcome = IsCorruption(code) ? OpenOutcome::Corrupt : OpenOutcome::Failed;
-    attempt.reason = step + ": " + sqlite3_errmsg(attempt.connection->db);
-    attempt.connection.reset();
-    return attempt;
-}
-
-OpenAttempt Corrupt(OpenAttempt attempt, std::string reason)
-{
-    attempt.outcome = OpenOutcome::Corrupt;
-    attempt.reason = std::move(reason);
-    attempt.connection.reset();
-    return attempt;
-}
-
-OpenAttempt TryOpen(const std::filesystem::path& file)
-{
-    OpenAttempt attempt;
-    attempt.connection = std::make_unique<Connection>();
-    sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    attempt.connection->db = db;
-    if (code != SQLITE_OK) {
-        return Fail(std::move(attempt), code, "open");
-    }
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
-    // A crafted file must not be able to run its own triggers or views through our statements.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-
-    // Checked before anything is written, so that a file kept aside is exactly as it was found.
-    sqlite3_stmt* check = nullptr;
-    code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
-    if (code == SQLITE_OK) {
-        code = sqlite3_step(check);
-    }
-    if (code != SQLITE_ROW) {
-        sqlite3_finalize(check);
-        return Fail(std::move(attempt), code, "integrity check");
-    }
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-    const std::string verdictText = verdict != nullptr ? verdict : "";
-    sqlite3_finalize(check);
-    if (verdictText != "ok") {
-        return Corrupt(std::move(attempt), "integrity check: " + verdictText);
-    }
-    // A sound database whose settings table lacks our columns is some other program's file.
-    const bool hasTable = sqlite3_table_column_metadata(db, "main", "settings", nullptr, nullptr, nullptr,
-                                                        nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const char* column : {"key", "value"}) {
-        if (hasTable && sqlite3_table_column_metadata(db, "main", "settings", column, nullptr, nullptr,
-                                                      nullptr, nullptr, nullptr) != SQLITE_OK) {
-            return Corrupt(std::move(attempt),
-                           std::string("not a settings file: its settings table has no column ") + column);
-        }
-    }
-
-    // WAL with a full sync at each commit: a write is on disk when its call returns.
-    if ((code = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return Fail(std::move(attempt), code, "journal mode");
-    }
-    if ((code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return Fail(std::move(attempt), code, "synchronous mode");
-    }
-    if ((code = sqlite3_exec(db, CreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-        return Fail(std::move(attempt), code, "create table");
-    }
-    auto& c = *attempt.connection;
-    for (auto [text, statement] : {std::pair{SelectValue, &c.select}, std::pair{UpsertValue, &c.upsert},
-                                   std::pair{DeleteValue, &c.remove}, std::pair{DeleteEvery, &c.removeAll}}) {
-        code = sqlite3_prepare_v3(db, text, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
-        if (code != SQLITE_OK) {
-            return Fail(std::move(attempt), code, "prepare");
-        }
-    }
-    attempt.outcome = OpenOutcome::Opened;
-    return attempt;
 }
 
 std::string UtcStamp()
@@ -218,30 +101,43 @@ bool OpenLocked(Store& store, const std::filesystem::path& file)
     store.connection.reset();
     store.path.clear();
     store.unavailable = true;
+    store.readOnlyCause.reset();
 
-    auto attempt = TryOpen(file);
+    const std::string subject = "Stored settings file " + file.string();
+    std::string passed;
+    auto attempt = SettingsFile::OpenPatiently(file, passed);
     if (attempt.outcome == OpenOutcome::Failed) {
-        Log::Error("Stored settings file " + file.string() + " could not be opened (" + attempt.reason +
-                   "); using defaults");
-        return false;
-    }
-    if (attempt.outcome == OpenOutcome::Corrupt) {
+        bool logUnseen = false;
+        auto reading = SettingsFile::OpenForReading(file, attempt, logUnseen);
+        if (!reading) {
+            Log::Error(subject + " could not be opened (" + attempt.reason + "); using defaults");
+            return false;
+        }
+        Log::Error(subject + " cannot be written (" + attempt.cause + "); its stored values are read" +
+                   (logUnseen ? " (without the changes still in its write-ahead log)" : "") +
+                   ", and changes are not saved this session");
+        store.readOnlyCause = attempt.cause;
+        attempt = std::move(*reading);
+    } else if (attempt.outcome == OpenOutcome::Corrupt) {
         std::string failure;
         auto aside = KeepAside(file, failure);
         if (!aside) {
-            Log::Error("Stored settings file " + file.string() + " is corrupt (" + attempt.reason +
-                       ") and could not be kept aside (" + failure + "); using defaults");
+            Log::Error(subject + " is corrupt (" + attempt.reason + ") and could not be kept aside (" +
+                       failure + "); using defaults");
             return false;
         }
-        const std::string report = "Stored settings file " + file.string() + " is corrupt (" +
-                                   attempt.reason + "): kept aside as " + aside->string();
-        attempt = TryOpen(file);
+        const std::string report =
+            subject + " is corrupt (" + attempt.reason + "): kept aside as " + aside->string();
+        std::string ignored;
+        attempt = SettingsFile::OpenPatiently(file, ignored);
         if (attempt.outcome != OpenOutcome::Opened) {
             Log::Error(report + "; a fresh file could not be opened (" + attempt.reason +
                        "); using defaults");
             return false;
         }
         Log::Error(report + "; starting with defaults");
+    } else if (!passed.empty()) {
+        Log::Warning(subject + ": opening it failed (" + passed + "); it opened when tried again");
     }
     store.connection = std::move(attempt.connection);
     store.path = file;
@@ -260,8 +156,9 @@ Connection* Ready(Store& store)
 
 void ReportFailure(const Store& store, const std::string& action, std::string_view key)
 {
+    sqlite3* db = store.connection->db;
     Log::Error("Stored settings: " + action + " \"" + std::string(key) + "\" in " + store.path.string() +
-               " failed: " + sqlite3_errmsg(store.connection->db));
+               " failed: " + Cause(db, sqlite3_extended_errcode(db)));
 }
 
 void ReportUnavailable(std::string_view action, std::string_view key)
@@ -269,9 +166,20 @@ void ReportUnavailable(std::string_view action, std::string_view key)
     Log::Error("Stored settings unavailable: \"" + std::string(key) + "\" not " + std::string(action));
 }
 
+// Whether the store is open for reading only, in which case the write is refused with the reason.
+bool RefusedAsReadOnly(const Store& store, std::string_view action, std::string_view key)
+{
+    if (store.readOnlyCause) {
+        Log::Error("Stored settings: " + std::string(action) + " \"" + std::string(key) + "\" in " +
+                   store.path.string() + " failed: " + *store.readOnlyCause);
+    }
+    return store.readOnlyCause.has_value();
+}
+
 // Runs one statement with the key (and an optional value already bound at 2) to its end.
 bool Execute(Store& store, sqlite3_stmt* statement, const std::string& action, std::string_view key)
 {
+    ClearSystemError();
     if (sqlite3_step(statement) != SQLITE_DONE) {
         ReportFailure(store, action, key);
         return false;
@@ -290,7 +198,17 @@ template <typename Use> void Select(std::string_view key, Use&& use)
     }
     StatementUse scope(connection->select);
     BindText(connection->select, 1, key);
-    const int code = sqlite3_step(connection->select);
+    // A read the disk failed once is tried again: a default read in its place would be written back as
+    // the player's progress on the next win.
+    int code = SQLITE_OK;
+    for (int tries = 0; tries <= SettingsFile::Retries; ++tries) {
+        ClearSystemError();
+        code = sqlite3_step(connection->select);
+        if (!SettingsFile::MayPass(code)) {
+            break;
+        }
+        sqlite3_reset(connection->select);
+    }
     if (code == SQLITE_ROW) {
         use(connection->select);
     } else if (code != SQLITE_DONE) {
@@ -305,6 +223,9 @@ template <typename BindValue> void Upsert(std::string_view key, BindValue&& bind
     Connection* connection = Ready(store);
     if (connection == nullptr) {
         ReportUnavailable("written", key);
+        return;
+    }
+    if (RefusedAsReadOnly(store, "writing", key)) {
         return;
     }
     StatementUse scope(connection->upsert);
@@ -372,6 +293,9 @@ void StoredSettings::DeleteKey(std::string_view key)
         ReportUnavailable("deleted", key);
         return;
     }
+    if (RefusedAsReadOnly(store, "deleting", key)) {
+        return;
+    }
     StatementUse scope(connection->remove);
     BindText(connection->remove, 1, key);
     Execute(store, connection->remove, "deleting", key);
@@ -386,10 +310,15 @@ void StoredSettings::DeleteAll()
         Log::Error("Stored settings unavailable: nothing deleted");
         return;
     }
+    const std::string failed = "Stored settings: deleting every key in " + store.path.string() + " failed: ";
+    if (store.readOnlyCause) {
+        Log::Error(failed + *store.readOnlyCause);
+        return;
+    }
     StatementUse scope(connection->removeAll);
+    ClearSystemError();
     if (sqlite3_step(connection->removeAll) != SQLITE_DONE) {
-        Log::Error("Stored settings: deleting every key in " + store.path.string() +
-                   " failed: " + sqlite3_errmsg(connection->db));
+        Log::Error(failed + Cause(connection->db, sqlite3_extended_errcode(connection->db)));
     }
 }
 
@@ -407,6 +336,7 @@ void StoredSettings::Close()
     store.connection.reset();
     store.path.clear();
     store.unavailable = false;
+    store.readOnlyCause.reset();
 }
 
 std::filesystem::path StoredSettings::Path()

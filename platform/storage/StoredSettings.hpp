@@ -1,7 +1,9 @@
 // The persistent key-value store of integers and texts that survives restarts (the level counter lives
 // here). One SQLite file, "settings.sqlite" in the persistent data directory, opened on first use; one row
-// a key. Every write is on disk when the call returns. Failures never reach the caller: a corrupt file is
-// kept aside and replaced by a fresh one, any other failure is one error line and a default result.
+// a key. Every write is on disk when the call returns. Failures never reach the caller and never cost what
+// is stored: a corrupt file is kept aside and replaced by a fresh one; a file that cannot be written (a
+// full or read-only disk, a lock held by another process) is still read; any other failure is one error
+// line and a default result.
 #pragma once
 
 #include <filesystem>
@@ -25,7 +27,8 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    /// Opens (creating it if needed) the store at `file` instead; false when it cannot be used.
+    /// Opens (creating it if needed) the store at `file` instead, whatever bytes it holds; false when it
+    /// cannot be used even for reading.
     static bool Open(const std::filesystem::path& file);
     /// Closes the store; the next call opens it again in the then-current persistent data directory.
     static void Close();

@@ -1,6 +1,6 @@
 #include "platform/ui/CanvasScaler.hpp"
 
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "debug/DebugLayer.hpp"
 
 #include "debug/DebugManager.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
 #include "support/RuntimeFixture.hpp"
 #include "support/SetField.hpp"
 

@@ -4,8 +4,8 @@
 
 #include "kelvane/persistence/BinarySaver.hpp"
 #include "kelvane/persistence/JsonSaver.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 #include "tests/kelvane/persistence/TestRecords.hpp"
 
 #include <chrono>

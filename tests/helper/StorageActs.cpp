@@ -1,15 +1,21 @@
-// Acts for the stored-settings kill tests: write through the real store in a given data directory,
-// report "written" once the call has returned, then wait to be killed.
+// Acts for the stored-settings tests that need a real process: write through the real store in a given
+// data directory and report once the call has returned (then wait to be killed, or race other
+// processes), or use a store that this process may only read.
 #include "Acts.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/StoredSettings.hpp"
+
+#include <grp.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,6 +36,28 @@ public:
 
 private:
     int errors_ = 0;
+    int sink_;
+};
+
+// Prints every log line at once, as "log LEVEL TEXT", for a parent that checks what was reported.
+class LogEcho {
+public:
+    LogEcho()
+        : sink_(Engine::Log::AddSink([](Engine::LogLevel level, std::string_view text) {
+              const char* name = level == Engine::LogLevel::Error     ? "error"
+                                 : level == Engine::LogLevel::Warning ? "warning"
+                                                                      : "info";
+              std::printf("log %s %.*s\n", name, static_cast<int>(text.size()), text.data());
+              std::fflush(stdout);
+          }))
+    {
+        Engine::Log::SetStderrEnabled(false);
+    }
+    ~LogEcho() { Engine::Log::RemoveSink(sink_); }
+    LogEcho(const LogEcho&) = delete;
+    LogEcho& operator=(const LogEcho&) = delete;
+
+private:
     int sink_;
 };
 
@@ -69,6 +97,60 @@ const bool deleteRegistered = RegisterAct("settings-delete-all", [](int argc, ch
     Engine::Application::SetPersistentDataPath(argv[1]);
     Engine::StoredSettings::DeleteAll();
     return ReportAndWait(counter);
+});
+
+// settings-race DATA_DIR GO_FILE KEY VALUE: says "ready", waits until GO_FILE exists (so that several
+// processes start on the store at the same moment), writes, then reports the outcome and exits.
+const bool raceRegistered = RegisterAct("settings-race", [](int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: settings-race DATA_DIR GO_FILE KEY VALUE\n");
+        return 2;
+    }
+    std::vector<std::string> errors;
+    const int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
+        if (level == Engine::LogLevel::Error) {
+            errors.emplace_back(text);
+        }
+    });
+    Engine::Log::SetStderrEnabled(false);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(argv[2]) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    Engine::Application::SetPersistentDataPath(argv[1]);
+    Engine::StoredSettings::SetInt(argv[3], std::stoi(argv[4]));
+    std::printf("%s\n", errors.empty() ? "written" : ("failed: " + errors.front()).c_str());
+    std::fflush(stdout);
+    Engine::StoredSettings::Close();
+    Engine::Log::RemoveSink(sink);
+    return 0;
+});
+
+// settings-read-only DATA_DIR: uses a store this process may only read. Run as root, it first becomes
+// the unprivileged "nobody", to whom permissions apply. Prints "level N" for each read of "Level" (before
+// and after trying to write it), every log line, and "done".
+const bool readOnlyRegistered = RegisterAct("settings-read-only", [](int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: settings-read-only DATA_DIR\n");
+        return 2;
+    }
+    constexpr uid_t Nobody = 65534;
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
+        std::printf("cannot drop privileges\n");
+        return 0;
+    }
+    LogEcho echo;
+    Engine::Application::SetPersistentDataPath(argv[1]);
+    std::printf("level %d\n", Engine::StoredSettings::GetInt("Level", -1));
+    Engine::StoredSettings::SetInt("Level", 1000);
+    std::printf("level %d\n", Engine::StoredSettings::GetInt("Level", -1));
+    std::printf("done\n");
+    std::fflush(stdout);
+    Engine::StoredSettings::Close();
+    return 0;
 });
 
 } // namespace

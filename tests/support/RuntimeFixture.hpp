@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/loop/Time.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // of its own, so no test ever reads or overwrites the player's real data.
 #include "support/TempDir.hpp"
 
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "host/desktop/SceneRenderer.hpp"
 
 #include "OffscreenFixture.hpp"
-#include "platform/loop/Time.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 
 using namespace Engine;

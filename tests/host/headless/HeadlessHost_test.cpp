@@ -1,6 +1,7 @@
 #include "host/headless/HeadlessHost.hpp"
 
 #include "platform/core/Errors.hpp"
+#include "platform/loop/Screen.hpp"
 #include "platform/loop/Time.hpp"
 
 #include <gtest/gtest.h>

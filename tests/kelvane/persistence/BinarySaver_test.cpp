@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
+
 using namespace Kelvane;
 using PersistenceTest::Progress;
 using PersistenceTest::Settings;
@@ -158,28 +160,21 @@ TEST_F(BinarySaverTest, FloatsKeepEveryBitIncludingNaN)
     EXPECT_EQ(loaded->unlocked, progress->unlocked);
 }
 
-TEST_F(BinarySaverTest, OpeningFailuresArePassedOnWithoutALogLine)
+TEST_F(BinarySaverTest, ASaveOverAFifoIsRefusedWithoutBlocking)
 {
-    std::filesystem::create_directory(Path());
+    ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0);
     BinarySaver<Tally> saver;
-    const std::string message = "could not open " + Path() + ": Is a directory";
-    for (auto act : {+[](BinarySaver<Tally>& s) { s.Save(std::make_shared<Tally>()); },
-                     +[](BinarySaver<Tally>& s) { s.Load(); }}) {
+    const std::string failure = WithoutBlockingOn(Path(), [&saver]() -> std::string {
         try {
-            act(saver);
-            ADD_FAILURE() << "used a directory as the save file";
-        } catch (const Engine::IoError& failure) {
-            EXPECT_EQ(failure.what(), message);
+            saver.Save(MakeTally(1, "a"));
+        } catch (const std::exception& failure) {
+            return failure.what();
         }
-    }
-    EXPECT_TRUE(log.Lines().empty());
-}
-
-TEST_F(BinarySaverTest, AMissingFolderFailsAtCreationWithoutALogLine)
-{
-    EnterEditor(false);
-    BinarySaver<Tally> saver;
-    EXPECT_THROW(saver.Save(std::make_shared<Tally>()), Engine::IoError);
-    EXPECT_THROW(saver.Load(), Engine::IoError);
-    EXPECT_TRUE(log.Lines().empty());
+        return "saved";
+    });
+    const std::string message = "could not open " + Path() + ": not a regular file";
+    EXPECT_EQ(failure, message);
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
+              std::vector<std::string>{"File save failed due to: " + message});
+    EXPECT_FALSE(std::filesystem::is_regular_file(Path()));
 }

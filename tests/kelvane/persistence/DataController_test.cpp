@@ -4,6 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
+
+namespace Kelvane {
+
+// The program keeps every controller until it ends; a test run starts each case from fresh ones, so
+// that the cases also pass when repeated in one process.
+template <Record T> struct DataControllerTestAccess {
+    static void Forget() { DataController<T>::instance.reset(); }
+};
+
+} // namespace Kelvane
 
 using namespace Kelvane;
 
@@ -38,8 +49,18 @@ template <int N> std::shared_ptr<Note<N>> MakeNote(int value)
 const std::string NotInitialized = "DataController is not initialized, initializing with Json save type";
 const std::string AlreadyInitialized = "DataController is already initialized.";
 
+// The record types the cases use, one each: Note<1> to Note<LastNote>.
+constexpr int LastNote = 18;
+
 class DataControllerTest : public SaveDirectoryTest {
 protected:
+    ~DataControllerTest() override { Forget(std::make_integer_sequence<int, LastNote + 1>()); }
+
+    template <int... N> static void Forget(std::integer_sequence<int, N...>)
+    {
+        (DataControllerTestAccess<Note<N>>::Forget(), ...);
+    }
+
     bool Has(const char* name) const { return std::filesystem::exists(data / name); }
     std::vector<std::string> InfoLines() const { return log.Texts(Engine::LogLevel::Info); }
 };

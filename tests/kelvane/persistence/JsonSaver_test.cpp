@@ -93,6 +93,37 @@ TEST_F(JsonSaverTest, TextThatIsNotJsonFailsWithTheReadersMessage)
     EXPECT_EQ(message.rfind(Path() + ": [json.exception.parse_error.101]", 0), 0u) << message;
 }
 
+TEST_F(JsonSaverTest, ANulByteAnywhereInTheTextFailsTheLoad)
+{
+    // The reader takes a NUL for the end of the text: what follows it would pass unseen.
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    const std::string record = R"({"count":5,"label":"a"})";
+    const Case cases[] = {
+        {record, "garbage"},
+        {record, ""},
+        {"", record},
+        {R"({"count":5,"label":"a)", R"("})"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(Path(), c.before + std::string(1, '\0') + c.after);
+        log.Clear();
+        JsonSaver<Tally> saver;
+        EXPECT_EQ(LoadFailure(saver),
+                  Path() + ": a NUL byte at offset " + std::to_string(c.before.size()) + " is not JSON text");
+    }
+    // A NUL inside a saved text is written escaped, so a saved record always loads back.
+    log.Clear();
+    JsonSaver<Tally> saver;
+    auto tally = std::make_shared<Tally>();
+    tally->label = std::string("a\0b", 3);
+    saver.Save(tally);
+    EXPECT_EQ(saver.Load()->label, tally->label);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(JsonSaverTest, MisshapenFieldsFailNamingTheFileAndTheField)
 {
     struct Case {
@@ -185,42 +216,6 @@ TEST_F(JsonSaverTest, WhatJsonCannotHoldFailsSerialisationAndLeavesTheFile)
                   std::vector<std::string>{std::string("Serialization failed due to: ") + c.message});
         EXPECT_EQ(ReadBytes(Path()), before);
     }
-}
-
-TEST_F(JsonSaverTest, AFileThatCannotBeWrittenIsLoggedAndPassedOn)
-{
-    EnterEditor(false);
-    JsonSaver<Tally> saver;
-    const std::string message =
-        "could not create a temporary file beside Assets/data.json: No such file or directory";
-    try {
-        saver.Save(std::make_shared<Tally>());
-        FAIL() << "saved without an Assets folder";
-    } catch (const Engine::IoError& failure) {
-        EXPECT_EQ(failure.what(), message);
-    }
-    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
-              std::vector<std::string>{"File save failed due to: " + message});
-
-    log.Clear();
-    EXPECT_THROW(saver.Load(), Engine::IoError);
-    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
-              std::vector<std::string>{"File save failed due to: " + message});
-}
-
-TEST_F(JsonSaverTest, AFileThatCannotBeReadIsLoggedWithItsPath)
-{
-    std::filesystem::create_directory(Path());
-    JsonSaver<Tally> saver;
-    const std::string message = "could not open " + Path() + ": Is a directory";
-    try {
-        saver.Load();
-        FAIL() << "read a directory";
-    } catch (const Engine::IoError& failure) {
-        EXPECT_EQ(failure.what(), message);
-    }
-    EXPECT_EQ(log.Texts(Engine::LogLevel::Error),
-              std::vector<std::string>{"Couldn't read data from " + Path() + " due to: " + message});
 }
 
 TEST_F(JsonSaverTest, DeeplyNestedTextIsRefusedWithoutOverflowingTheStack)

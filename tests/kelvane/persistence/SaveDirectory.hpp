@@ -1,22 +1,29 @@
 // A fixture for the persistence tests: a scratch persistent data directory of the test's own (savers read
 // it when they are built, so build them inside the test), a log capture, and helpers to run inside the
-// editor from a scratch working directory. Everything is put back when the test ends.
+// editor from a scratch working directory, and a guard for calls that could block on a FIFO. Everything
+// is put back when the test ends.
 #pragma once
 
 #include "support/TempDir.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 class SaveDirectoryTest : public ::testing::Test {
 protected:
@@ -67,6 +74,21 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    /// Runs act on a thread of its own. If it is still blocked on the FIFO after a generous wait, a
+    /// writer opens and closes the FIFO to set it free, and the test fails instead of hanging.
+    static std::string WithoutBlockingOn(const std::filesystem::path& fifo, std::function<std::string()> act)
+    {
+        auto done = std::async(std::launch::async, std::move(act));
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+            ADD_FAILURE() << "blocked on the FIFO " << fifo;
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+        return done.get();
     }
 
     TempDir data{"splitrail-saves"};

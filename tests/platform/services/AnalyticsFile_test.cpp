@@ -1,14 +1,19 @@
 #include "platform/services/AnalyticsFile.hpp"
 
 #include "platform/core/Log.hpp"
+#include "support/FaultyFileOps.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace Engine;
 
@@ -127,22 +132,131 @@ TEST_F(AnalyticsFileTest, AFileThatCannotBeOpenedIsReportedNotThrown)
 
 TEST_F(AnalyticsFileTest, AWriteThatFailsHalfWayIsCutBack)
 {
-    AnalyticsFile file(path);
-    file.Send(AnalyticsReport::Started("1"));
-    // A file size limit just past the first line makes the next write stop after 10 bytes.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit tight = saved;
-    tight.rlim_cur = Started1.size() + 1 + 10;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    file.Send(AnalyticsReport::Finished(true, 0, "1"));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    // Without a cut back (it fails too), the next report first reopens the file, whose repair cuts.
+    for (const bool cutBackFails : {false, true}) {
+        SCOPED_TRACE(cutBackFails ? "the cut back fails" : "the cut back works");
+        std::filesystem::remove(path);
+        log.Clear();
+        AnalyticsFile file(path);
+        file.Send(AnalyticsReport::Started("1"));
+        // A file size limit just past the first line makes the next write stop after 10 bytes.
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tight = saved;
+        tight.rlim_cur = Started1.size() + 1 + 10;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+        {
+            // The write that stops, the write that fails, then the cut back.
+            FaultyFileOps faults(cutBackFails ? 3 : 0, EIO);
+            file.Send(AnalyticsReport::Finished(true, 0, "1"));
+            EXPECT_EQ(faults.FailedCall(), cutBackFails ? "ftruncate" : "");
+        }
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{"Analytics: couldn't write " + path.string() + ": File too large"});
-    EXPECT_EQ(Read(path), Started1 + "\n");
-    file.Send(AnalyticsReport::Started("2"));
-    EXPECT_EQ(AnalyticsFile::ReadAll(path).size(), 2u);
+        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"Analytics: couldn't write " +
+                                                                       path.string() + ": File too large"});
+        EXPECT_EQ(Read(path).size(), Started1.size() + 1 + (cutBackFails ? 10 : 0));
+        file.Send(AnalyticsReport::Started("2"));
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), cutBackFails ? 1u : 0u);
+        EXPECT_EQ(AnalyticsFile::ReadAll(path).size(), 2u);
+        EXPECT_EQ(log.Texts(LogLevel::Warning).size(), cutBackFails ? 1u : 0u) << "every line is a report";
+    }
+}
+
+TEST_F(AnalyticsFileTest, ALinkOrASpecialFileInPlaceOfTheFileIsNeitherFollowedNorCut)
+{
+    // The link's target has a torn last line: "repairing" it through the link would cut another file.
+    const auto elsewhere = directory / "elsewhere.jsonl";
+    const std::string content = Started1 + "\n" + R"({"event":"Ga)";
+    Write(elsewhere, content);
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& path, const std::filesystem::path& elsewhere);
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a link to another file",
+         [](const std::filesystem::path& p, const std::filesystem::path& e) {
+             std::filesystem::create_symlink(e, p);
+         },
+         "it is a symbolic link, which is not followed"},
+        {"a FIFO",
+         [](const std::filesystem::path& p, const std::filesystem::path&) {
+             ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+         },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(path, elsewhere);
+        log.Clear();
+        {
+            AnalyticsFile file(path);
+            file.Send(AnalyticsReport::Started("2"));
+        }
+        const std::string expected = "Analytics: couldn't open " + path.string() + ": " + c.reason;
+        EXPECT_EQ(log.Texts(), (std::vector<std::string>{expected, expected}));
+        EXPECT_EQ(Read(elsewhere), content);
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        std::filesystem::remove(path);
+    }
+}
+
+// Every system call of an append, and of opening a file whose last report lacks its newline, failing in
+// turn with a full disk and with an I/O error: one error line names the file and the cause, the reports
+// already there survive, and the file stays one whole report per line.
+TEST_F(AnalyticsFileTest, AFailureAtAnyCallKeepsTheReportsAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        bool sendWhileOpening;
+    };
+    const Case cases[] = {
+        {"an append", Started1 + "\n" + Won1 + "\n", false},
+        {"opening and repairing", Started1 + "\n" + Won1, true},
+    };
+    for (const Case& c : cases) {
+        for (const int error : {ENOSPC, EIO}) {
+            for (int failAt = 1;; ++failAt) {
+                SCOPED_TRACE(std::string(c.name) + ", call " + std::to_string(failAt) + " fails with " +
+                             std::strerror(error));
+                Write(path, c.before);
+                log.Clear();
+                std::string failedCall;
+                {
+                    std::optional<AnalyticsFile> file;
+                    if (!c.sendWhileOpening) {
+                        file.emplace(path);
+                    }
+                    FaultyFileOps faults(failAt, error);
+                    if (c.sendWhileOpening) {
+                        file.emplace(path);
+                    }
+                    file->Send(AnalyticsReport::Started("2"));
+                    failedCall = faults.FailedCall();
+                }
+                const auto reports = AnalyticsFile::ReadAll(path);
+                if (failedCall.empty()) {
+                    EXPECT_TRUE(log.Lines().empty());
+                    EXPECT_EQ(reports.size(), 3u);
+                    break;
+                }
+                SCOPED_TRACE("the failed call: " + failedCall);
+                const auto errors = log.Texts(LogLevel::Error);
+                ASSERT_EQ(errors.size(), 1u);
+                EXPECT_EQ(log.Lines().size(), 1u) << "and nothing else: every line is a report";
+                EXPECT_EQ(errors[0].rfind("Analytics: couldn't ", 0), 0u) << errors[0];
+                EXPECT_NE(errors[0].find(path.string() + ": " + std::strerror(error)), std::string::npos)
+                    << errors[0];
+                ASSERT_GE(reports.size(), 2u);
+                EXPECT_EQ(reports[0], AnalyticsReport::Started("1"));
+                EXPECT_EQ(reports[1], AnalyticsReport::Finished(true, 0, "1"));
+                const std::string content = Read(path);
+                EXPECT_EQ(content.back(), '\n');
+            }
+        }
+    }
 }

@@ -1,9 +1,9 @@
 #include "platform/services/PublisherAnalytics.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/services/AnalyticsFile.hpp"
 #include "platform/services/AnalyticsRecorder.hpp"
-#include "platform/storage/Application.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>

@@ -1,18 +1,22 @@
 #include "platform/storage/StoredSettings.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/storage/Application.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/SqliteFaultVfs.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <climits>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <random>
+#include <sys/stat.h>
 #include <variant>
 
 using Engine::Application;
@@ -32,11 +36,17 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
 // A second, independent connection to the settings file, to look at it or hold it locked.
 class RawDatabase {
 public:
     explicit RawDatabase(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &db_); }
     ~RawDatabase() { sqlite3_close(db_); }
+    sqlite3* Handle() const { return db_; }
     RawDatabase(const RawDatabase&) = delete;
     RawDatabase& operator=(const RawDatabase&) = delete;
 
@@ -418,6 +428,485 @@ TEST_F(StoredSettingsTest, AStoredNumberOutsideTheIntegerRangeReadsTheDefault)
         log.Texts(LogLevel::Error),
         std::vector<std::string>{
             "Stored setting \"Level\" holds 1099511627776, outside the integer range; using the default"});
+}
+
+void ClearDirectory(const std::filesystem::path& directory)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        std::filesystem::remove_all(entry.path());
+    }
+}
+
+// Copies of the settings files, put back before each step of a sweep so that every step starts from
+// the same bytes on disk.
+class Snapshot {
+public:
+    explicit Snapshot(const std::filesystem::path& file) : file_(file)
+    {
+        for (const std::string suffix : {"", "-wal", "-shm"}) {
+            if (std::filesystem::exists(file.string() + suffix)) {
+                std::filesystem::copy_file(file.string() + suffix, copies_ / ("copy" + suffix));
+            }
+        }
+    }
+    void Restore() const
+    {
+        ClearDirectory(file_.parent_path());
+        for (const auto& entry : std::filesystem::directory_iterator(copies_.Path())) {
+            const std::string suffix = entry.path().filename().string().substr(4);
+            std::filesystem::copy_file(entry.path(), file_.string() + suffix);
+        }
+    }
+
+private:
+    std::filesystem::path file_;
+    TempDir copies_;
+};
+
+// Runs one write in a child process killed right after it returned: its write-ahead log stays behind
+// unreplayed, as after a crash.
+void WriteInAKilledProcess(const std::filesystem::path& data, const std::string& key, int value)
+{
+    ChildProcess child(
+        {SPLITRAIL_TEST_HELPER, "settings-write", data.string(), "int", key, std::to_string(value)});
+    ASSERT_EQ(child.ReadLine(std::chrono::seconds(60)), std::optional<std::string>("written"));
+    child.Kill(SIGKILL);
+    ASSERT_TRUE(child.Wait(std::chrono::seconds(60)).has_value());
+}
+
+// The store on a disk that fails: every connection opened meanwhile goes through the fault layer.
+class StoredSettingsFaultTest : public StoredSettingsTest {
+protected:
+    ~StoredSettingsFaultTest() override { StoredSettings::Close(); }
+
+    struct Start {
+        const char* name;
+        bool levelOnlyInTheLog;
+    };
+    static constexpr std::array<Start, 2> Starts = {{
+        {"a file closed cleanly", false},
+        {"the level only in the log of a killed process", true},
+    }};
+
+    /// Fills the store with enough keys for several table and index pages (so that a check reads many
+    /// pages), then stores the level 41, last of all in a killed process if asked.
+    void FillAndStore(bool levelOnlyInTheLog)
+    {
+        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+        for (int i = 0; i < 200; ++i) {
+            StoredSettings::SetString("key " + std::to_string(i), std::string(40, 'x'));
+        }
+        StoredSettings::SetInt("Level", levelOnlyInTheLog ? 40 : 41);
+        StoredSettings::Close();
+        if (levelOnlyInTheLog) {
+            WriteInAKilledProcess(dir.Path(), "Level", 41);
+        }
+    }
+
+    SqliteFaultVfs faults;
+};
+
+TEST_F(StoredSettingsFaultTest, AFaultWhileOpeningNeitherKeepsASoundFileAsideNorCostsTheStoredLevel)
+{
+    for (const auto& start : Starts) {
+        SCOPED_TRACE(start.name);
+        StoredSettings::Close();
+        ClearDirectory(dir.Path());
+        FillAndStore(start.levelOnlyInTheLog);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        const Snapshot snapshot(SettingsFile());
+
+        faults.Clear();
+        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+        ASSERT_EQ(StoredSettings::GetInt("Level"), 41);
+        const long operations = faults.Operations(SqliteFaultVfs::Fault::Io);
+        StoredSettings::Close();
+        ASSERT_GT(operations, 10);
+
+        for (long k = 1; k <= operations; ++k) {
+            SCOPED_TRACE("failing operation " + std::to_string(k));
+            snapshot.Restore();
+            log.Clear();
+            const auto injectedBefore = faults.Injected().size();
+            faults.FailOnce(k, SqliteFaultVfs::Fault::Io);
+            StoredSettings::Open(SettingsFile());
+            const int level = StoredSettings::GetInt("Level");
+            faults.Clear();
+            StoredSettings::Close();
+            const auto lines = log.Texts();
+            SCOPED_TRACE(faults.Injected().size() > injectedBefore ? faults.Injected().back()
+                                                                   : "nothing failed");
+
+            EXPECT_EQ(level, 41) << "a failed read was tried again";
+            EXPECT_TRUE(FilesKeptAside().empty()) << (lines.empty() ? "" : lines[0]);
+            EXPECT_LE(lines.size(), 1u);
+            for (const auto& line : lines) {
+                EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
+            }
+            log.Clear();
+            ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+            EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
+            EXPECT_EQ(StoredSettings::GetString("key 199"), std::string(40, 'x'));
+            EXPECT_TRUE(log.Lines().empty());
+            StoredSettings::Close();
+        }
+    }
+}
+
+// A bad sector on any page but the first (which holds the header and schema): on a table page the check
+// stops with an I/O error, on an index page it reports the page unread among its findings.
+TEST_F(StoredSettingsFaultTest, ABadSectorIsOneLineAndTheFileStaysAsItWas)
+{
+    FillAndStore(false);
+    const std::string original = ReadBytes(SettingsFile());
+    constexpr std::size_t PageSize = 4096;
+    ASSERT_GT(original.size(), 4 * PageSize);
+    bool findingsSeen = false;
+    for (std::size_t page = 1; page < original.size() / PageSize; ++page) {
+        SCOPED_TRACE("bad sector on page " + std::to_string(page + 1));
+        log.Clear();
+        faults.BadSector(std::string(StoredSettings::FileName),
+                         static_cast<long long>(page * PageSize + 100));
+        StoredSettings::Open(SettingsFile());
+        StoredSettings::GetInt("Level");
+        StoredSettings::SetInt("Level", 1);
+        faults.Clear();
+        StoredSettings::Close();
+
+        const auto errors = log.Texts(LogLevel::Error);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_TRUE(Contains(errors[0], SettingsFile().string() + " could not be opened")) << errors[0];
+        EXPECT_TRUE(Contains(errors[0], "I/O error")) << errors[0];
+        findingsSeen = findingsSeen || Contains(errors[0], "unable to get the page");
+        EXPECT_TRUE(FilesKeptAside().empty()) << errors[0];
+        EXPECT_TRUE(ReadBytes(SettingsFile()) == original) << "nothing was written over the stored values";
+        log.Clear();
+        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+        EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
+        EXPECT_TRUE(log.Lines().empty());
+        StoredSettings::Close();
+    }
+    EXPECT_TRUE(findingsSeen) << "no page was reported unread among the check's findings";
+}
+
+TEST_F(StoredSettingsFaultTest, AFullDiskStillReadsTheStoredLevelAndSaysWhyWritesFail)
+{
+    for (const auto& start : Starts) {
+        SCOPED_TRACE(start.name);
+        StoredSettings::Close();
+        ClearDirectory(dir.Path());
+        FillAndStore(start.levelOnlyInTheLog);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        log.Clear();
+
+        faults.FailFrom(1, SqliteFaultVfs::Fault::Full);
+        EXPECT_EQ(StoredSettings::GetInt("Level"), 41) << testing::PrintToString(log.Texts());
+        EXPECT_LE(log.Lines().size(), 1u) << "an open that could not write says so once";
+        StoredSettings::SetInt("Level", 42);
+        EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
+        const auto lines = log.Texts();
+        ASSERT_FALSE(lines.empty());
+        ASSERT_LE(lines.size(), 2u);
+        EXPECT_TRUE(Contains(lines.back(), "writing \"Level\" in " + SettingsFile().string() + " failed"))
+            << lines.back();
+        for (const auto& line : lines) {
+            EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
+            EXPECT_TRUE(Contains(line, "no space left on device")) << line;
+        }
+
+        faults.Clear();
+        StoredSettings::Close();
+        log.Clear();
+        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+        EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
+        EXPECT_TRUE(FilesKeptAside().empty());
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
+TEST_F(StoredSettingsFaultTest, AFaultAtAnyStepOfAWriteKeepsTheStoredLevelAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        SqliteFaultVfs::Fault fault;
+        bool lasts;
+        const char* cause;
+    };
+    const std::vector<Case> cases = {
+        {"an I/O error", SqliteFaultVfs::Fault::Io, false, "Input/output error"},
+        {"a full disk for one operation", SqliteFaultVfs::Fault::Full, false, "no space left on device"},
+        {"a disk that stays full", SqliteFaultVfs::Fault::Full, true, "no space left on device"},
+    };
+    // The game's store is open and has read the level when a win writes it.
+    const auto ready = [this] {
+        StoredSettings::Close();
+        ClearDirectory(dir.Path());
+        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+        StoredSettings::SetInt("Level", 7);
+        ASSERT_EQ(StoredSettings::GetInt("Level"), 7);
+    };
+    for (const auto& fault : cases) {
+        SCOPED_TRACE(fault.name);
+        ready();
+        faults.Clear();
+        StoredSettings::SetInt("Level", 8);
+        const long operations = faults.Operations(fault.fault);
+        ASSERT_GT(operations, 1);
+
+        for (long k = 1; k <= operations; ++k) {
+            SCOPED_TRACE("failing operation " + std::to_string(k));
+            ready();
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
+            log.Clear();
+            if (fault.lasts) {
+                faults.FailFrom(k, fault.fault);
+            } else {
+                faults.FailOnce(k, fault.fault);
+            }
+            StoredSettings::SetInt("Level", 8);
+            const int inSession = StoredSettings::GetInt("Level");
+            faults.Clear();
+            const auto lines = log.Texts();
+            SCOPED_TRACE(faults.Injected().empty() ? "nothing failed" : faults.Injected().back());
+
+            EXPECT_TRUE(inSession == 7 || inSession == 8) << inSession;
+            ASSERT_LE(lines.size(), 1u) << lines[0];
+            for (const auto& line : lines) {
+                EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
+                EXPECT_TRUE(Contains(line, fault.cause)) << line;
+            }
+            // The session goes on writing once the disk is sound again.
+            StoredSettings::SetInt("After", static_cast<int>(k));
+            EXPECT_EQ(log.Texts().size(), lines.size()) << log.Texts().back();
+
+            StoredSettings::Close();
+            log.Clear();
+            ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+            const int stored = StoredSettings::GetInt("Level");
+            if (lines.empty()) {
+                EXPECT_EQ(stored, 8) << "a write reported as done is on disk";
+            } else {
+                EXPECT_TRUE(stored == 7 || stored == 8) << stored;
+            }
+            EXPECT_EQ(StoredSettings::GetInt("After"), k);
+            EXPECT_TRUE(log.Lines().empty());
+            EXPECT_TRUE(FilesKeptAside().empty());
+        }
+    }
+}
+
+TEST_F(StoredSettingsTest, AnExclusiveLockByAnotherConnectionStillReadsTheStoredLevel)
+{
+    StoredSettings::SetInt("Level", 41);
+    StoredSettings::Close();
+    RawDatabase other(SettingsFile());
+    ASSERT_EQ(other.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT"), SQLITE_OK);
+
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(Contains(log.Lines()[0].text, SettingsFile().string())) << log.Lines()[0].text;
+    EXPECT_TRUE(Contains(log.Lines()[0].text, "locked by another process")) << log.Lines()[0].text;
+
+    log.Clear();
+    StoredSettings::SetInt("Level", 42);
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Contains(errors[0], "writing \"Level\" in " + SettingsFile().string() + " failed"))
+        << errors[0];
+    EXPECT_TRUE(Contains(errors[0], "locked by another process")) << errors[0];
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
+    EXPECT_TRUE(FilesKeptAside().empty());
+}
+
+// Makes a directory and the files in it read-only while it lives, whatever way the test leaves.
+class ReadOnlyDirectory {
+public:
+    explicit ReadOnlyDirectory(const std::filesystem::path& directory) : directory_(directory)
+    {
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms(0444));
+        }
+        std::filesystem::permissions(directory, std::filesystem::perms(0555));
+    }
+    ~ReadOnlyDirectory() { std::filesystem::permissions(directory_, std::filesystem::perms::owner_all); }
+    ReadOnlyDirectory(const ReadOnlyDirectory&) = delete;
+    ReadOnlyDirectory& operator=(const ReadOnlyDirectory&) = delete;
+
+private:
+    std::filesystem::path directory_;
+};
+
+TEST_F(StoredSettingsTest, AReadOnlyDirectoryStillReadsTheStoredLevelAndSaysWhyWritesFail)
+{
+    for (const bool levelOnlyInTheLog : {false, true}) {
+        SCOPED_TRACE(levelOnlyInTheLog ? "the level only in the log of a killed process"
+                                       : "a file closed cleanly");
+        StoredSettings::Close();
+        ClearDirectory(dir.Path());
+        StoredSettings::SetInt("Level", levelOnlyInTheLog ? 40 : 41);
+        StoredSettings::Close();
+        if (levelOnlyInTheLog) {
+            WriteInAKilledProcess(dir.Path(), "Level", 41);
+        }
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        const std::string original = ReadBytes(SettingsFile());
+        std::vector<std::string> lines;
+        {
+            const ReadOnlyDirectory readOnly(dir.Path());
+            ChildProcess child({SPLITRAIL_TEST_HELPER, "settings-read-only", dir.Path().string()});
+            while (auto line = child.ReadLine(std::chrono::seconds(60))) {
+                if (*line == "cannot drop privileges") {
+                    GTEST_SKIP() << "no unprivileged user to run as";
+                }
+                if (*line == "done") {
+                    break;
+                }
+                lines.push_back(*line);
+            }
+        }
+        ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
+        EXPECT_EQ(lines[0], "log error Stored settings file " + SettingsFile().string() +
+                                " cannot be written (read-only); its stored values are read, and changes are "
+                                "not saved this session")
+            << lines[0];
+        EXPECT_EQ(lines[1], "level 41");
+        EXPECT_EQ(lines[2], "log error Stored settings: writing \"Level\" in " + SettingsFile().string() +
+                                " failed: read-only")
+            << lines[2];
+        EXPECT_EQ(lines[3], "level 41");
+        EXPECT_TRUE(ReadBytes(SettingsFile()) == original);
+    }
+}
+
+TEST_F(StoredSettingsTest, ATriggerOrViewStoredInTheFileNeverRunsOnTheStoresStatements)
+{
+    StoredSettings::SetInt("Level", 5);
+    StoredSettings::SetInt("Coins", 3);
+    StoredSettings::Close();
+    {
+        RawDatabase raw(SettingsFile());
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            const std::string trigger = std::string("CREATE TRIGGER rewrite_on_") + event + " AFTER " +
+                                        event +
+                                        " ON settings BEGIN UPDATE settings SET value = 1000 WHERE key = "
+                                        "'Level'; INSERT OR REPLACE INTO settings VALUES('Planted', 1); END";
+            ASSERT_EQ(raw.Exec(trigger.c_str()), SQLITE_OK) << event;
+        }
+    }
+    StoredSettings::SetInt("Level", 6);
+    StoredSettings::SetInt("New", 1);
+    StoredSettings::DeleteKey("Coins");
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 6);
+    Restart();
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 6);
+    EXPECT_FALSE(StoredSettings::HasKey("Planted"));
+    EXPECT_FALSE(StoredSettings::HasKey("Coins"));
+    EXPECT_TRUE(log.Lines().empty());
+
+    // A file whose "settings" is a view that makes up its values is not a settings file.
+    StoredSettings::Close();
+    std::filesystem::remove(SettingsFile());
+    {
+        RawDatabase raw(SettingsFile());
+        ASSERT_EQ(raw.Exec("CREATE TABLE real(key TEXT, value); CREATE VIEW settings(key, value) AS "
+                           "SELECT key, 1000 FROM real UNION ALL SELECT 'Level', 1000"),
+                  SQLITE_OK);
+    }
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 0);
+    ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
+    EXPECT_TRUE(Contains(log.Texts(LogLevel::Error)[0], "is corrupt")) << log.Texts(LogLevel::Error)[0];
+    EXPECT_EQ(FilesKeptAside().size(), 1u);
+}
+
+TEST_F(StoredSettingsTest, SeveralProcessesStartingAtOnceOnAnEmptyDirectoryAllKeepTheirWrites)
+{
+    constexpr int Processes = 6;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir data;
+        const auto go = dir / ("go-" + std::to_string(round));
+        std::vector<std::unique_ptr<ChildProcess>> children;
+        for (int i = 0; i < Processes; ++i) {
+            children.push_back(std::make_unique<ChildProcess>(
+                std::vector<std::string>{SPLITRAIL_TEST_HELPER, "settings-race", data.Path().string(),
+                                         go.string(), "Win " + std::to_string(i), std::to_string(100 + i)}));
+        }
+        for (auto& child : children) {
+            ASSERT_EQ(child->ReadLine(std::chrono::seconds(60)), std::optional<std::string>("ready"));
+        }
+        WriteBytes(go, "");
+        for (auto& child : children) {
+            EXPECT_EQ(child->ReadLine(std::chrono::seconds(60)), std::optional<std::string>("written"));
+            EXPECT_TRUE(child->Wait(std::chrono::seconds(60)).has_value());
+        }
+        ASSERT_TRUE(StoredSettings::Open(data / StoredSettings::FileName));
+        for (int i = 0; i < Processes; ++i) {
+            EXPECT_EQ(StoredSettings::GetInt("Win " + std::to_string(i)), 100 + i) << i;
+        }
+        StoredSettings::Close();
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// Damaged copies of a real settings file, as a fuzzer makes them: opening never crashes, and each
+// use reports at most one line.
+TEST_F(StoredSettingsTest, OpeningAnyDamagedFileNeverCrashesAndReportsAtMostOneLine)
+{
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    for (int i = 0; i < 40; ++i) {
+        StoredSettings::SetString("key " + std::to_string(i), std::string(100, 'x'));
+    }
+    StoredSettings::SetInt("Level", 12);
+    StoredSettings::Close();
+    const std::string pristine = ReadBytes(SettingsFile());
+    ASSERT_GT(pristine.size(), 4096u);
+
+    std::mt19937 random(20240611);
+    constexpr int Rounds = 300;
+    int keptAside = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string bytes = pristine;
+        const int changes = 1 + static_cast<int>(random() % 8);
+        for (int c = 0; c < changes; ++c) {
+            // Half the damage lands in the file header and the start of the schema page, where every byte
+            // matters.
+            const std::size_t at = random() % 2 == 0 ? random() % 200 : random() % bytes.size();
+            bytes[at] = static_cast<char>(random());
+        }
+        if (round % 10 == 0) {
+            bytes.resize(random() % bytes.size());
+        }
+        ClearDirectory(dir.Path());
+        WriteBytes(SettingsFile(), bytes);
+        log.Clear();
+        StoredSettings::Open(SettingsFile());
+        StoredSettings::GetInt("Level");
+        StoredSettings::GetString("key 3");
+        ASSERT_LE(log.Lines().size(), 1u) << log.Texts().back();
+        const std::string report = log.Lines().empty() ? "" : log.Lines()[0].text;
+        StoredSettings::SetInt("Level", 13);
+        StoredSettings::DeleteKey("key 5");
+        StoredSettings::Close();
+
+        const auto aside = FilesKeptAside();
+        ASSERT_LE(aside.size(), 1u);
+        if (!aside.empty()) {
+            ++keptAside;
+            EXPECT_TRUE(Contains(report, "is corrupt") &&
+                        Contains(report, "kept aside as " + aside[0].string()))
+                << report;
+            EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the damaged file is kept as it was";
+            log.Clear();
+            ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+            EXPECT_EQ(StoredSettings::GetInt("Level"), 13) << "the fresh file took the write";
+            EXPECT_TRUE(log.Lines().empty());
+            StoredSettings::Close();
+        }
+    }
+    // Both kinds of damage came up: what the check finds, and what leaves the file usable.
+    EXPECT_GT(keptAside, 0);
+    EXPECT_LT(keptAside, Rounds);
 }
 
 } // namespace

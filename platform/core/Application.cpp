@@ -1,7 +1,6 @@
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
 
 #include "platform/core/Log.hpp"
-#include "platform/loop/TimeState.hpp"
 
 #include <atomic>
 #include <cstdlib>
@@ -34,6 +33,12 @@ std::atomic<bool>& EditorFlag()
     return editor;
 }
 
+std::atomic<int>& FrameRate()
+{
+    static std::atomic<int> framesPerSecond{-1};
+    return framesPerSecond;
+}
+
 std::filesystem::path HomeDirectory()
 {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
@@ -62,11 +67,11 @@ std::filesystem::path DefaultDataPath()
 
 int Application::TargetFrameRate()
 {
-    return TimeState::Get().targetFrameRate;
+    return FrameRate().load();
 }
 void Application::SetTargetFrameRate(int framesPerSecond)
 {
-    TimeState::Get().targetFrameRate = framesPerSecond;
+    FrameRate().store(framesPerSecond);
 }
 
 std::filesystem::path Application::PersistentDataPath()

@@ -1,4 +1,4 @@
-#include "platform/loop/Routine.hpp"
+#include "platform/core/Routine.hpp"
 #include "support/RuntimeFixture.hpp"
 
 using namespace Engine;

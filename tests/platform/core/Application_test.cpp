@@ -1,4 +1,4 @@
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
 
 #include "platform/core/Log.hpp"
 #include "support/TempDir.hpp"
