@@ -8,15 +8,18 @@
 
 #include "kelvane/persistence/BinarySaver.hpp"
 #include "kelvane/persistence/JsonSaver.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/AnalyticsFile.hpp"
-#include "platform/storage/Application.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -88,6 +91,21 @@ template <template <class> class Saver> void SaveSeed(const fs::path& data, cons
     fs::remove(data / file.filename());
 }
 
+// Files the game never writes but may find: one whose schema carries code (a trigger that empties the
+// table, a view) and one whose settings table has other columns.
+void ForeignSettingsSeed(const fs::path& file, const char* sql)
+{
+    fs::remove(file);
+    sqlite3* db = nullptr;
+    char* error = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "fuzz_make_seeds: %s: %s\n", file.c_str(), error ? error : sqlite3_errmsg(db));
+        std::exit(1);
+    }
+    sqlite3_close(db);
+}
+
 void SettingsSeed(const fs::path& data, const fs::path& out)
 {
     StoredSettings::SetInt("Level", 7);
@@ -95,6 +113,13 @@ void SettingsSeed(const fs::path& data, const fs::path& out)
     StoredSettings::Close();
     fs::copy_file(data / StoredSettings::FileName, out / "level.sqlite",
                   fs::copy_options::overwrite_existing);
+    ForeignSettingsSeed(out / "trigger.sqlite",
+                        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value);"
+                        "INSERT INTO settings VALUES('Level', 3);"
+                        "CREATE TRIGGER wipe AFTER UPDATE ON settings BEGIN DELETE FROM settings; END;"
+                        "CREATE VIEW everything AS SELECT * FROM settings;");
+    ForeignSettingsSeed(out / "other-columns.sqlite", "CREATE TABLE settings(a INTEGER, b BLOB, c);"
+                                                      "INSERT INTO settings VALUES(1, x'00ff', 'Level');");
 }
 
 void AnalyticsSeed(const fs::path& data, const fs::path& out)

@@ -2,7 +2,7 @@
 // templates with, against the registered components and the game's own assets (templates named by the
 // text load from there, as in the game). Refusal is FormatError; anything else escaping is a fault. A
 // file that was read must write back, and the written text must read again and write the same text.
-#include "support/FuzzDirectory.hpp"
+#include "support/QuietLog.hpp"
 
 #include "platform/core/Errors.hpp"
 #include "platform/loop/Runtime.hpp"

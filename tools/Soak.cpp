@@ -17,7 +17,7 @@
 #include "platform/loop/Runtime.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
 #include <CLI/CLI.hpp>

@@ -1,7 +1,5 @@
 #include "support/FuzzDirectory.hpp"
 
-#include "platform/core/Log.hpp"
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,11 +54,6 @@ void Empty(const std::filesystem::path& directory)
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
         std::filesystem::remove_all(entry.path());
     }
-}
-
-void QuietLog()
-{
-    Engine::Log::SetStderrEnabled(false);
 }
 
 } // namespace Fuzz

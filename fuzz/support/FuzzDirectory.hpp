@@ -18,7 +18,4 @@ void WriteFile(const std::filesystem::path& path, const std::uint8_t* data, std:
 /// Removes everything inside directory, keeping it.
 void Empty(const std::filesystem::path& directory);
 
-/// Turns off the engine log's stderr copy: refusals are expected and would drown libFuzzer's output.
-void QuietLog();
-
 } // namespace Fuzz

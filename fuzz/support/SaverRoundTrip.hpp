@@ -6,9 +6,9 @@
 #include "support/FuzzDirectory.hpp"
 #include "support/FuzzRecord.hpp"
 
-#include "kelvane/persistence/SaveFile.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Errors.hpp"
-#include "platform/storage/Application.hpp"
+#include "platform/storage/DurableFile.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,15 +39,18 @@ public:
             return;
         }
         saver_->Save(loaded);
-        const std::string saved = Kelvane::SaveFile::Read(path);
+        const std::string saved = Engine::DurableFile::Read(path, Limit);
         saver_->Save(saver_->Load());
-        if (Kelvane::SaveFile::Read(path) != saved) {
+        if (Engine::DurableFile::Read(path, Limit) != saved) {
             std::fprintf(stderr, "save file fuzzer: a saved record loads and saves to other bytes\n");
             std::abort();
         }
     }
 
 private:
+    // Far above what a record of this type saves to; reading back is only the harness's check.
+    static constexpr std::size_t Limit = 1 << 24;
+
     std::optional<Saver<Progress>> saver_;
 };
 
