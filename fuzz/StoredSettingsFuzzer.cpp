@@ -30,20 +30,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "stored settings fuzzer: the store did not open and said nothing\n");
         std::abort();
     }
+    // A damaged file was kept aside and a fresh one opened in its place: that one must keep writes too.
+    const long errorsAfterOpening = Fuzz::ErrorLines();
     const int level = StoredSettings::GetInt("Level");
     StoredSettings::GetString("Player");
     StoredSettings::HasKey("Level");
-    const int next = level == 1000000 ? 0 : level + 1;
+    const int next = level >= 0 && level < 1000000 ? level + 1 : 0;
     StoredSettings::SetInt("Level", next);
     StoredSettings::SetString("Player", "Ada");
     StoredSettings::DeleteKey("Absent");
     StoredSettings::Close();
+    const bool writesReported = Fuzz::ErrorLines() != errorsAfterOpening;
 
-    const long errorsAfterWrite = Fuzz::ErrorLines();
     StoredSettings::Open(file);
     const int reread = StoredSettings::GetInt("Level");
     StoredSettings::Close();
-    if (opened && errorsAfterWrite == errorsBefore && reread != next) {
+    if (opened && !writesReported && reread != next) {
         std::fprintf(stderr, "stored settings fuzzer: Level %d was written, %d read back, no error line\n",
                      next, reread);
         std::abort();
