@@ -417,6 +417,41 @@ TEST_F(StoredSettingsTest, AWriteThatFailsLaterIsOneErrorLineAndLosesNothingElse
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A key index that disagrees with its table (one key's entry overwritten, as a torn page may leave it)
+// passes a quick check, and with it the next writes vanished without a word: the full check finds it, so
+// the file is kept aside as damaged and what is written afterwards lasts.
+TEST_F(StoredSettingsTest, AKeyIndexThatDisagreesWithItsTableIsDamageAndLosesNoLaterWrite)
+{
+    StoredSettings::SetInt("Level", 7);
+    StoredSettings::SetString("Player", "Ada");
+    StoredSettings::Close();
+    std::string bytes = ReadBytes(SettingsFile());
+    // The table's row holds "PlayerAda"; the index's entry holds the key alone, followed by the row id.
+    std::size_t entry = std::string::npos;
+    for (auto at = bytes.find("Player"); at != std::string::npos; at = bytes.find("Player", at + 1)) {
+        if (bytes.compare(at + 6, 3, "Ada") != 0) {
+            entry = at;
+        }
+    }
+    ASSERT_NE(entry, std::string::npos);
+    bytes.replace(entry, 6, "Absent");
+    WriteBytes(SettingsFile(), bytes);
+
+    log.Clear();
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    StoredSettings::SetInt("Level", 8);
+    StoredSettings::SetString("Player", "Bo");
+    StoredSettings::DeleteKey("Absent");
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 8);
+    Restart();
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 8);
+    EXPECT_EQ(StoredSettings::GetString("Player"), "Bo");
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Contains(errors[0], SettingsFile().string() + " is corrupt (integrity check: ")) << errors[0];
+    EXPECT_EQ(FilesKeptAside().size(), 1u);
+}
+
 TEST_F(StoredSettingsTest, AStoredNumberOutsideTheIntegerRangeReadsTheDefault)
 {
     StoredSettings::SetInt("Level", 1);
