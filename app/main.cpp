@@ -1,6 +1,9 @@
 // The splitrail executable: parses the command line, picks a host, loads scene 0 and runs the game.
 #include "app/AllLevels.hpp"
+#include "app/LevelTools.hpp"
 #include "app/PlayLevel.hpp"
+#include "app/Replay.hpp"
+#include "app/RunRecording.hpp"
 #include "debug/DebugLayer.hpp"
 #include "game/AutoplaySession.hpp"
 #include "game/LevelProgress.hpp"
@@ -9,6 +12,8 @@
 #include "host/headless/HeadlessHost.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/loop/Screen.hpp"
+#include "platform/loop/Time.hpp"
 #include "platform/storage/Resources.hpp"
 
 #include <CLI/CLI.hpp>
@@ -17,7 +22,9 @@
 #include <cstdlib>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -35,6 +42,8 @@ struct Options {
     std::string dataDir;
     std::string assets;
     std::optional<unsigned> seed;
+    std::string record;
+    std::string replay;
     std::string debug;
 };
 
@@ -47,19 +56,33 @@ int PlayInWindow(const Options& options, bool visible)
     if (!LoadSceneList() || !LoadFirstScene()) {
         return 1;
     }
+    std::unique_ptr<RunRecorder> recorder;
+    if (!options.record.empty()) {
+        host.SetFixedFrameSeconds(RecordedFrameSeconds);
+        recorder =
+            RunRecorder::Start(options.record, runtime,
+                               {host.PixelWidth(), host.PixelHeight(), RecordedFrameSeconds, *options.seed});
+        if (!recorder) {
+            return 1;
+        }
+    }
     const int frameLimit = visible ? std::numeric_limits<int>::max() : options.frames;
+    AutoplaySession::Settings settings;
     if (options.autoplay) {
-        AutoplaySession::Settings settings;
         settings.retryAfterSeconds = 2.0f;
+    }
+    // A player's own game is watched only to score a recording.
+    settings.steer = options.autoplay;
+    if (options.autoplay || recorder) {
         settings.onLevelEnd = [](const AutoplayOutcome& outcome) {
             std::printf("%s\n", Describe(outcome).c_str());
             std::fflush(stdout);
         };
-        AutoplaySession session(std::move(settings));
-        RunSession(host, runtime, session, frameLimit, false);
-    } else {
-        int frames = 0;
-        host.Run(runtime, [&] { return ++frames < frameLimit; });
+    }
+    AutoplaySession session(std::move(settings));
+    RunSession(host, runtime, session, frameLimit, false);
+    if (recorder && !recorder->Finish(Describe(session.Current()))) {
+        return 1;
     }
     if (!options.screenshot.empty()) {
         host.RenderOnce(runtime);
@@ -79,9 +102,17 @@ int PlayHeadless(const Options& options)
     if (!LoadSceneList()) {
         return 1;
     }
+    std::unique_ptr<RunRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = RunRecorder::Start(
+            options.record, runtime, {Screen::Width(), Screen::Height(), host.FrameSeconds(), *options.seed});
+        if (!recorder) {
+            return 1;
+        }
+    }
     const std::optional<AutoplayOutcome> outcome =
         PlayOneLevel(host, runtime, options.autoplay, options.frames);
-    if (!outcome) {
+    if (!outcome || (recorder && !recorder->Finish(Describe(*outcome)))) {
         return 1;
     }
     std::printf("%s\n", Describe(*outcome).c_str());
@@ -92,6 +123,10 @@ int Run(int argc, char** argv)
 {
     CLI::App app{
         "splitrail: a one-finger runner. Drag sideways to spread or close the legs and pass the gates."};
+    app.footer("Examples:\n"
+               "  splitrail validate assets/levels/*.json\n"
+               "  splitrail preview assets/levels/Level03.json --out level3.png\n"
+               "  splitrail --autoplay --record run.jsonl, then splitrail --replay run.jsonl");
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window");
     app.add_flag("--autoplay", options.autoplay, "Let the built-in bot play");
@@ -106,6 +141,14 @@ int Run(int argc, char** argv)
     app.add_option("--assets", options.assets,
                    "Directory of the game's data (default: the installed assets)");
     app.add_option("--seed", options.seed, "Seed of the random generator");
+    app.add_option("--record", options.record,
+                   "Write the run's pointer input with its frames to FILE (JSON lines), for --replay");
+    app.add_option("--replay", options.replay,
+                   "Play a recorded run's input back (headless, or in a window with a display or "
+                   "--screenshot); it ends with the recorded result line")
+        ->excludes("--record")
+        ->excludes("--level");
+    const LevelTools tools(app);
     CLI::Option* debug = app.add_option("--debug", options.debug,
                                         "Show the developer tools (debug panel, frame-rate counter, value "
                                         "watcher); --debug=panel also opens the panel")
@@ -120,14 +163,27 @@ int Run(int argc, char** argv)
     if (!options.dataDir.empty()) {
         Application::SetPersistentDataPath(options.dataDir);
     }
+    if (!options.record.empty() && !options.seed) {
+        // A replay needs the seed the recorded run had.
+        options.seed = std::random_device{}();
+    }
     if (options.seed) {
         Random::InitState(*options.seed);
+    }
+    if (const std::optional<int> code = tools.Run(options.dataDir, options.frames)) {
+        return *code;
     }
     DebugLayer::SetMode(debug->count() == 0        ? DebugLayer::Mode::Hidden
                         : options.debug == "panel" ? DebugLayer::Mode::PanelOpen
                                                    : DebugLayer::Mode::Shown);
     if (options.levels == "all") {
         return PlayAllLevels(options.dataDir, options.frames);
+    }
+    if (!options.replay.empty()) {
+        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        const bool window = (!options.headless && display) || !options.screenshot.empty();
+        return ReplayRun({options.replay, options.dataDir, window, window && !options.headless && display,
+                          options.screenshot});
     }
     if (options.level) {
         LevelProgress::AtLevel(*options.level).Store();

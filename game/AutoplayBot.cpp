@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/EventTrigger.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 #include <algorithm>
@@ -180,23 +181,15 @@ void AutoplayBot::Drag(float pixels)
     Events().PointerMove(Finger, finger_);
 }
 
-void AutoplayBot::Think()
+bool AutoplayBot::KeepScore()
 {
-    if (!started_) {
-        finger_ = {static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) * 0.4f};
-        Events().PointerDown(Finger, finger_);
-        pressed_ = true;
-        started_ = true;
-        startTime_ = Time::GameTime();
-        return;
-    }
     if (finished_) {
-        return;
+        return false;
     }
     if (!player_) {
         player_ = GameManager::Instance().player;
         if (!player_) {
-            return;
+            return false;
         }
         Survey(*player_);
         lastSpeed_ = player_->CurrentSpeed();
@@ -217,12 +210,45 @@ void AutoplayBot::Think()
     if (GetResult() != Result::Playing) {
         finished_ = true;
         endTime_ = Time::GameTime();
-        if (pressed_) {
+        return false;
+    }
+    return true;
+}
+
+void AutoplayBot::Watch()
+{
+    if (!started_) {
+        // The press that starts the level takes the input panel's trigger away by the end of its frame, so
+        // the level began at the clock this was last called at, as for a bot that pressed then.
+        const auto* panel = Runtime::Current().ActiveScene().FindFirstObjectByType<Kelvane::InputPanel>();
+        if (panel == nullptr || panel->GetComponent<EventTrigger>() != nullptr) {
+            lastSeen_ = Time::GameTime();
+            return;
+        }
+        started_ = true;
+        startTime_ = lastSeen_;
+    }
+    KeepScore();
+}
+
+void AutoplayBot::Think()
+{
+    if (!started_) {
+        finger_ = {static_cast<float>(Screen::Width()) / 2, static_cast<float>(Screen::Height()) * 0.4f};
+        Events().PointerDown(Finger, finger_);
+        pressed_ = true;
+        started_ = true;
+        startTime_ = Time::GameTime();
+        return;
+    }
+    if (!KeepScore()) {
+        if (finished_ && pressed_) {
             Events().PointerUp(Finger, finger_);
             pressed_ = false;
         }
         return;
     }
+    Player& player = *player_;
     const float gap = TargetFor(player) - player.currentDelta;
     if (std::abs(gap) < 0.02f) {
         return;

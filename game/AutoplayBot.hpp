@@ -20,6 +20,9 @@ public:
 
     /// Queues this frame's pointer input.
     void Think();
+    /// Keeps the score of a level someone else plays (a player, a replay), queuing no input: call it
+    /// before the first frame and after each.
+    void Watch();
     /// After a win or a loss: a press on the panel's retry button, which reloads the scene.
     void PressRetry();
 
@@ -40,6 +43,8 @@ private:
         bool passed = false;
     };
 
+    /// The score after the frame just run; false once the level has ended or while there is no runner.
+    bool KeepScore();
     void Survey(Player& player);
     float TargetFor(const Player& player) const;
     void Drag(float pixels);
@@ -51,6 +56,7 @@ private:
     bool finished_ = false;
     float startTime_ = 0;
     float endTime_ = 0;
+    float lastSeen_ = 0;
     float lastSpeed_ = 0;
     Engine::Vector2 finger_;
     int gatesPassed_ = 0;

@@ -20,11 +20,9 @@ AutoplaySession::AutoplaySession(Settings settings) : settings_(std::move(settin
 
 void AutoplaySession::Tick()
 {
-    if (!settings_.steer) {
-        return;
-    }
+    const auto act = [this] { settings_.steer ? bot_.Think() : bot_.Watch(); };
     if (endedAt_) {
-        if (!retried_) {
+        if (settings_.steer && !retried_) {
             if (settings_.retryAfterSeconds &&
                 Time::UnscaledTime() - *endedAt_ > *settings_.retryAfterSeconds) {
                 bot_.PressRetry();
@@ -43,7 +41,7 @@ void AutoplaySession::Tick()
     }
     if (bot_.Started() && bot_.GetResult() != AutoplayBot::Result::Playing) {
         // One more thought notes the end time and lifts the finger.
-        bot_.Think();
+        act();
         endedAt_ = Time::UnscaledTime();
         endedManager_ = &GameManager::Instance();
         ended_ = Measure();
@@ -53,7 +51,7 @@ void AutoplaySession::Tick()
         }
         return;
     }
-    bot_.Think();
+    act();
 }
 
 AutoplayOutcome AutoplaySession::Current() const

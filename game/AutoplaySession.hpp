@@ -31,7 +31,8 @@ std::string Describe(const AutoplayOutcome& outcome);
 class AutoplaySession {
 public:
     struct Settings {
-        /// False: the bot only watches, and the level waits for a player's press.
+        /// False: the bot only watches and keeps the score of whoever plays (a player, a replay); the level
+        /// waits for their press, and the next level for their retry.
         bool steer = true;
         /// Nothing: the session stops playing once a level has ended.
         std::optional<float> retryAfterSeconds;

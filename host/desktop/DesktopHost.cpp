@@ -114,8 +114,9 @@ int DesktopHost::Run(Runtime& runtime, const std::function<bool()>& keepGoing)
         const float measured = pacer_.BeginFrame();
         // Offscreen, nobody watches the clock: frames follow each other at once, each the target's length.
         const float deltaSeconds =
-            offscreen_ ? static_cast<float>(FramePacer::FrameSeconds(Application::TargetFrameRate(), false))
-                       : measured;
+            fixedFrameSeconds_ ? *fixedFrameSeconds_
+            : offscreen_ ? static_cast<float>(FramePacer::FrameSeconds(Application::TargetFrameRate(), false))
+                         : measured;
         PumpEvents(runtime);
         if (quitRequested_) {
             break;

@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -36,6 +37,9 @@ public:
     /// Runs frames until keepGoing() answers false (asked after each frame) or the player quits.
     /// Returns the frames run.
     int Run(Runtime& runtime, const std::function<bool()>& keepGoing = nullptr);
+    /// Every frame this long in game time, however long it takes (a recorded or replayed run); nothing:
+    /// the measured time, or the target's length offscreen.
+    void SetFixedFrameSeconds(std::optional<float> seconds) { fixedFrameSeconds_ = seconds; }
     /// Draws the runtime's scene as it stands into the back buffer, without running a frame or
     /// presenting it: what SaveScreenshot and ReadPixels then read.
     void RenderOnce(Runtime& runtime);
@@ -67,6 +71,7 @@ private:
     int pixelHeight_ = 0;
     int appliedFrameRate_ = std::numeric_limits<int>::min();
     bool offscreen_ = false;
+    std::optional<float> fixedFrameSeconds_;
     bool vsyncActive_ = false;
     bool quitRequested_ = false;
 };

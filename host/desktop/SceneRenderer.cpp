@@ -269,18 +269,26 @@ void SceneRenderer::Render(Runtime& runtime, int pixelWidth, int pixelHeight)
     std::sort(translucent_.begin(), translucent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-    DrawSky(projection, view);
+    // An orthographic view is a plan: its backdrop is the sky a perspective camera would see that way,
+    // and nothing hazes with distance, since every surface is equally far along the view.
+    const float aspect =
+        pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1;
+    DrawSky(camera->orthographic ? Matrix4x4::Perspective(camera->fieldOfView, aspect, camera->nearClipPlane,
+                                                          camera->farClipPlane)
+                                 : projection,
+            view);
+    const float haze = camera->orthographic ? 0.0f : HazeDensity;
     const Matrix4x4 viewProjection = projection * view;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
-    DrawMeshes(opaque_, viewProjection, cameraPosition);
+    DrawMeshes(opaque_, viewProjection, cameraPosition, haze);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(translucent_, viewProjection, cameraPosition);
+    DrawMeshes(translucent_, viewProjection, cameraPosition, haze);
     DrawParticles(projection, view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -364,7 +372,7 @@ void SceneRenderer::DrawSky(const Matrix4x4& projection, const Matrix4x4& view)
 }
 
 void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
-                               Vector3 cameraPosition)
+                               Vector3 cameraPosition, float hazeDensity)
 {
     if (items.empty()) {
         return;
@@ -378,7 +386,7 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
     SetColor3(program, "uAmbientSky", AmbientSky);
     SetColor3(program, "uAmbientGround", AmbientGround);
     SetColor3(program, "uHaze", SkyHorizon);
-    glUniform1f(program.Uniform("uHazeDensity"), HazeDensity);
+    glUniform1f(program.Uniform("uHazeDensity"), hazeDensity);
     const int model = program.Uniform("uModel");
     const int normalMatrix = program.Uniform("uNormalMatrix");
     const int color = program.Uniform("uColor");

@@ -1,7 +1,8 @@
-// SceneRenderer: draws the active scene of a runtime from its main camera into the framebuffer bound in
-// the current GL 3.3 context. In order: a sky gradient; every enabled MeshRenderer on an active object,
-// in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit by one
-// directional light and a sky/ground ambient, hazed with distance; translucent ones after, far to near;
+// SceneRenderer: draws the active scene of a runtime from its main camera (perspective or orthographic)
+// into the framebuffer bound in the current GL 3.3 context. In order: a sky gradient; every enabled
+// MeshRenderer on an active object, in its first material's colour ("_Color", else "_BaseColor", plus
+// "_EmissionColor"), lit by one directional light and a sky/ground ambient, hazed with distance (not in an
+// orthographic view); translucent ones after, far to near;
 // then the live particles as round camera-facing sprites that fade over their life. The GL objects are
 // made once; a frame allocates nothing beyond the draw lists it keeps and reuses.
 #pragma once
@@ -65,7 +66,7 @@ private:
     void AddParticles(const ParticleSystem& system);
     void DrawSky(const Matrix4x4& projection, const Matrix4x4& view);
     void DrawMeshes(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
-                    Vector3 cameraPosition);
+                    Vector3 cameraPosition, float hazeDensity);
     void DrawParticles(const Matrix4x4& projection, const Matrix4x4& view);
 
     std::unique_ptr<GlProgram> skyProgram_;

@@ -40,12 +40,25 @@ float Camera::Aspect() const
     return PixelHeight() > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight()) : 1.0f;
 }
 
+Vector2 Camera::HalfExtentsAtDepth(float depth) const
+{
+    // Orthographic views are as wide at every depth; a perspective one widens with it.
+    const float halfHeight =
+        orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad) * depth;
+    return {halfHeight * Aspect(), halfHeight};
+}
+
 Ray Camera::ViewportPointToRay(Vector3 viewportPoint) const
 {
-    const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
-    const Vector3 local{(viewportPoint.x * 2 - 1) * tanHalf * Aspect(), (viewportPoint.y * 2 - 1) * tanHalf,
-                        1.0f};
-    const Vector3 direction = transform().Rotation() * local;
+    const float vx = viewportPoint.x * 2 - 1;
+    const float vy = viewportPoint.y * 2 - 1;
+    if (orthographic) {
+        const Vector2 half = HalfExtentsAtDepth(nearClipPlane);
+        const Vector3 start{vx * half.x, vy * half.y, nearClipPlane};
+        return Ray(transform().Position() + transform().Rotation() * start, transform().Forward());
+    }
+    const Vector2 half = HalfExtentsAtDepth(1);
+    const Vector3 direction = transform().Rotation() * Vector3{vx * half.x, vy * half.y, 1.0f};
     return Ray(transform().Position() + direction * nearClipPlane, direction);
 }
 
@@ -58,12 +71,11 @@ Ray Camera::ScreenPointToRay(Vector3 screenPoint) const
 Vector3 Camera::WorldToViewportPoint(Vector3 worldPoint) const
 {
     const Vector3 local = Quaternion::Inverse(transform().Rotation()) * (worldPoint - transform().Position());
-    const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
-    if (local.z == 0) {
+    if (local.z == 0 && !orthographic) {
         return {0.5f, 0.5f, 0};
     }
-    return {(local.x / (local.z * tanHalf * Aspect()) + 1) * 0.5f, (local.y / (local.z * tanHalf) + 1) * 0.5f,
-            local.z};
+    const Vector2 half = HalfExtentsAtDepth(local.z);
+    return {(local.x / half.x + 1) * 0.5f, (local.y / half.y + 1) * 0.5f, local.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const
@@ -75,10 +87,10 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPoint) const
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const
 {
-    const float tanHalf = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float vx = screenPoint.x / static_cast<float>(PixelWidth()) * 2 - 1;
     const float vy = screenPoint.y / static_cast<float>(PixelHeight()) * 2 - 1;
-    const Vector3 local{vx * tanHalf * Aspect() * screenPoint.z, vy * tanHalf * screenPoint.z, screenPoint.z};
+    const Vector2 half = HalfExtentsAtDepth(screenPoint.z);
+    const Vector3 local{vx * half.x, vy * half.y, screenPoint.z};
     return transform().Position() + transform().Rotation() * local;
 }
 
@@ -91,7 +103,18 @@ bool Camera::IsInView(Vector3 worldPoint) const
 
 Matrix4x4 Camera::ProjectionMatrix() const
 {
-    return Matrix4x4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+    if (!orthographic) {
+        return Matrix4x4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
+    }
+    // Depth from the near to the far plane onto -1..1, as the perspective matrix maps it.
+    const Vector2 half = HalfExtentsAtDepth(nearClipPlane);
+    Matrix4x4 m = Matrix4x4::Zero();
+    m(0, 0) = 1.0f / half.x;
+    m(1, 1) = 1.0f / half.y;
+    m(2, 2) = 2.0f / (farClipPlane - nearClipPlane);
+    m(2, 3) = -(farClipPlane + nearClipPlane) / (farClipPlane - nearClipPlane);
+    m(3, 3) = 1.0f;
+    return m;
 }
 
 Matrix4x4 Camera::WorldToCameraMatrix() const

@@ -1,11 +1,14 @@
-// Camera: a perspective view from its object's transform, looking down the object's +Z with +Y up.
-// Screen points are in pixels with the origin at the bottom left; viewport points run 0..1 the same way.
-// The aspect ratio follows the screen size that the host sets.
+// Camera: a view from its object's transform, looking down the object's +Z with +Y up: perspective
+// through `fieldOfView`, or orthographic (parallel rays, sizes kept at every depth; plans and level
+// pictures) showing `orthographicSize` world units above and below the centre. Screen points are in
+// pixels with the origin at the bottom left; viewport points run 0..1 the same way. The aspect ratio
+// follows the screen size that the host sets.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/math/Matrix4x4.hpp"
 #include "platform/math/Ray.hpp"
+#include "platform/math/Vector2.hpp"
 #include "platform/math/Vector3.hpp"
 
 namespace Engine {
@@ -15,12 +18,17 @@ public:
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    /// Orthographic: half the view's height, in world units.
+    float orthographicSize = 5.0f;
 
     template <class V> void Reflect(V& v)
     {
         v("fieldOfView", fieldOfView);
         v("nearClipPlane", nearClipPlane);
         v("farClipPlane", farClipPlane);
+        v("orthographic", orthographic);
+        v("orthographicSize", orthographicSize);
     }
 
     /// The first enabled camera tagged "MainCamera", else the first enabled camera; nullptr if none.
@@ -42,6 +50,10 @@ public:
 
     Matrix4x4 ProjectionMatrix() const;
     Matrix4x4 WorldToCameraMatrix() const;
+
+private:
+    /// Half the view's width and height in world units at a depth in front of the camera.
+    Vector2 HalfExtentsAtDepth(float depth) const;
 };
 
 } // namespace Engine

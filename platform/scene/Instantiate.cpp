@@ -166,12 +166,12 @@ struct Placement {
     Transform* parent;
 };
 
-GameObject& Build(const GameObject& original, Placement placement)
+// The objects first, so that every reference inside the tree has its counterpart when the fields follow.
+GameObject& CopyWhole(const GameObject& original, Scene& into)
 {
-    Scene staging("Instantiate", false);
     Remap remap;
     std::vector<CopiedComponent> components;
-    GameObject& copy = CopyTree(original, nullptr, staging, remap, components);
+    GameObject& copy = CopyTree(original, nullptr, into, remap, components);
     for (const CopiedComponent& component : components) {
         CopyFields(
             [&](void* object, FieldVisitor& visitor) {
@@ -179,6 +179,13 @@ GameObject& Build(const GameObject& original, Placement placement)
             },
             component.copy, component.original, remap);
     }
+    return copy;
+}
+
+GameObject& Build(const GameObject& original, Placement placement)
+{
+    Scene staging("Instantiate", false);
+    GameObject& copy = CopyWhole(original, staging);
     if (placement.world) {
         copy.transform().SetLocalPosition(placement.world->first);
         copy.transform().SetLocalRotation(placement.world->second);
@@ -203,6 +210,15 @@ GameObject& Instantiate(const GameObject& original, Transform* parent)
 GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent)
 {
     return Build(original, {std::make_pair(position, rotation), parent});
+}
+
+GameObject& Duplicate(const GameObject& original, Scene& storage)
+{
+    if (storage.IsLive()) {
+        throw ArgumentError(fmt::format("Can't duplicate '{}' into the live scene '{}': use Instantiate",
+                                        PathOf(original), storage.Name()));
+    }
+    return CopyWhole(original, storage);
 }
 
 } // namespace Engine

@@ -20,6 +20,11 @@ GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr)
 GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
 
+/// A copy in a storage scene (not live: no step of it runs), at the original's local placement, without a
+/// parent; references inside the original tree are re-pointed to the copy. For building data (prefab
+/// instances in scene files).
+GameObject& Duplicate(const GameObject& original, Scene& storage);
+
 /// Copies the component's whole object and returns the copy's counterpart of that component.
 template <class T>
 requires(std::is_base_of_v<Component, T> &&

@@ -200,6 +200,11 @@ GameObject* SceneManager::LoadTemplate(std::string_view name)
     return nullptr;
 }
 
+SceneFile::TemplateLoader SceneManager::TemplateLoader()
+{
+    return Current().Loader();
+}
+
 std::optional<std::string> SceneManager::TemplateNameOf(const GameObject& root)
 {
     for (const auto& [name, loaded] : Current().loaded) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Scene.hpp"
+#include "platform/scene/SceneFile.hpp"
 
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ public:
 
     /// The root of a template, loaded on first use; nullptr with an error line when refused or absent.
     static GameObject* LoadTemplate(std::string_view name);
+    /// What scene files read through to reach templates and prefabs: the cached template's root, nullptr
+    /// when its file is absent; a template file that does not load throws its FormatError.
+    static SceneFile::TemplateLoader TemplateLoader();
     /// The name a loaded template root was loaded under.
     static std::optional<std::string> TemplateNameOf(const GameObject& root);
     /// The storage scene holding the loaded templates.

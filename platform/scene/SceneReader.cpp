@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/Instantiate.hpp"
 #include "platform/scene/ResourceTypes.hpp"
 #include "platform/scene/SceneFileFormat.hpp"
 #include "platform/scene/SceneFileParse.hpp"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <initializer_list>
 #include <unordered_map>
 
@@ -139,6 +141,23 @@ bool OnlyKeys(const Json& object, std::initializer_list<std::string_view> allowe
         }
     }
     return true;
+}
+
+// The files being read on this thread, outermost first: an instance of one of them would never end.
+std::vector<std::string>& FilesBeingRead()
+{
+    thread_local std::vector<std::string> files;
+    return files;
+}
+
+/// The file of a prefab name: "prefabs/Gate" is "prefabs/Gate.json".
+std::string PrefabFile(std::string_view name)
+{
+    std::string file(name);
+    if (std::filesystem::path(file).extension().empty()) {
+        file += ".json";
+    }
+    return file;
 }
 
 class Reader;
@@ -424,6 +443,9 @@ private:
         if (!value.is_object()) {
             Fail({unnamed}, "expected an object {\"name\": ..., \"components\": [...]}");
         }
+        if (value.contains("instance")) {
+            return ReadInstance(value, parent, parentPath, unnamed, depth, staging);
+        }
         std::string name = "GameObject";
         if (const auto found = value.find("name"); found != value.end()) {
             if (!found->is_string()) {
@@ -447,13 +469,7 @@ private:
             object.transform().SetParent(parent, false);
         }
         if (const auto id = value.find("id"); id != value.end()) {
-            const FieldType& intType = FieldTypeOf<int>();
-            const long long number = Integer(*id, LLONG_MIN, LLONG_MAX, intType, AtField(here, "id"));
-            const auto [known, added] = ids_.emplace(number, Known{&object, path});
-            if (!added) {
-                Fail(AtField(here, "id"),
-                     fmt::format("duplicate id {} (also object '{}')", number, known->second.path));
-            }
+            RegisterId(*id, object, path);
         }
         if (const auto tag = value.find("tag"); tag != value.end()) {
             if (!tag->is_string()) {
@@ -487,6 +503,206 @@ private:
             }
         }
         return object;
+    }
+
+    void RegisterId(const Json& id, GameObject& object, const std::string& path)
+    {
+        const Where here{path};
+        const FieldType& intType = FieldTypeOf<int>();
+        const long long number = Integer(id, LLONG_MIN, LLONG_MAX, intType, AtField(here, "id"));
+        const auto [known, added] = ids_.emplace(number, Known{&object, path});
+        if (!added) {
+            Fail(AtField(here, "id"),
+                 fmt::format("duplicate id {} (also object '{}')", number, known->second.path));
+        }
+    }
+
+    // {"instance": "prefabs/Gate", "id": 7, "overrides": {...}}: a copy of the prefab's tree, with its own
+    // references re-pointed to the copy, then the overrides; references in the overrides use this file's ids.
+    GameObject& ReadInstance(const Json& value, Transform* parent, const std::string& parentPath,
+                             const std::string& unnamed, int depth, Scene& staging)
+    {
+        std::string unknown;
+        if (!OnlyKeys(value, {"instance", "id", "overrides"}, &unknown)) {
+            Fail({unnamed}, fmt::format("unknown field '{}' (an instance has \"instance\", \"id\" and "
+                                        "\"overrides\")",
+                                        unknown));
+        }
+        const Json& prefabValue = value["instance"];
+        if (!prefabValue.is_string() || prefabValue.get<std::string>().empty()) {
+            Bad({unnamed, "", "instance"}, prefabValue, "a prefab name");
+        }
+        const std::string prefab = prefabValue.get<std::string>();
+        const Json* overrides = nullptr;
+        if (const auto found = value.find("overrides"); found != value.end()) {
+            if (!found->is_object()) {
+                Bad({unnamed, "", "overrides"}, *found, "an object of overrides");
+            }
+            overrides = &*found;
+        }
+        std::string name = std::filesystem::path(prefab).stem().string();
+        if (overrides != nullptr) {
+            if (const auto found = overrides->find("name"); found != overrides->end()) {
+                if (!found->is_string()) {
+                    Bad({unnamed, "", "name"}, *found, "a text");
+                }
+                name = found->get<std::string>();
+            }
+        }
+        const auto pathWith = [&](const std::string& leaf) {
+            return parentPath.empty() ? leaf : parentPath + "/" + leaf;
+        };
+        const std::vector<std::string>& reading = FilesBeingRead();
+        const std::string file = PrefabFile(prefab);
+        if (const auto open = std::find(reading.begin(), reading.end(), file); open != reading.end()) {
+            std::string chain;
+            for (auto it = open; it != reading.end(); ++it) {
+                chain += *it + " -> ";
+            }
+            Fail({pathWith(name), "", "instance"}, fmt::format("instance cycle: {}{}", chain, file));
+        }
+        const SceneFile::TemplateLookup found = templates_ ? templates_(prefab) : SceneFile::TemplateLookup{};
+        if (found.root == nullptr) {
+            Fail({pathWith(name), "", "instance"},
+                 found.problem.empty() ? fmt::format("missing prefab '{}'", prefab)
+                                       : fmt::format("prefab '{}': {}", prefab, found.problem));
+        }
+        const GameObject* original = found.root;
+        if (depth + TreeDepth(*original) - 1 > MaxObjectDepth) {
+            Fail({pathWith(name)},
+                 fmt::format("objects nested deeper than {} (children of children...) with the prefab's own",
+                             MaxObjectDepth));
+        }
+        GameObject* made = nullptr;
+        try {
+            made = &Duplicate(*original, staging);
+        } catch (const ArgumentError& error) {
+            Fail({pathWith(name), "", "instance"}, error.what());
+        }
+        GameObject& copy = *made;
+        if (parent) {
+            copy.transform().SetParent(parent, false);
+        }
+        if (overrides == nullptr || !overrides->contains("name")) {
+            name = copy.Name();
+        }
+        const std::string path = pathWith(name);
+        if (const auto id = value.find("id"); id != value.end()) {
+            RegisterId(*id, copy, path);
+        }
+        if (overrides != nullptr) {
+            Override(*overrides, copy, path, prefab);
+        }
+        return copy;
+    }
+
+    /// The overrides of one object of an instance: its name, tag, active flag and transform, the fields of
+    /// its components by type name, and under "children" the same for objects found by path below it.
+    void Override(const Json& overrides, GameObject& object, const std::string& path,
+                  const std::string& prefab)
+    {
+        const Where here{path};
+        for (const auto& [key, value] : overrides.items()) {
+            if (key == "name") {
+                if (!value.is_string()) {
+                    Bad(AtField(here, "name"), value, "a text");
+                }
+                object.SetName(value.get<std::string>());
+            } else if (key == "tag") {
+                if (!value.is_string()) {
+                    Bad(AtField(here, "tag"), value, "a text");
+                }
+                object.SetTag(value.get<std::string>());
+            } else if (key == "active") {
+                if (!value.is_boolean()) {
+                    Bad(AtField(here, "active"), value, "true or false");
+                }
+                object.SetActive(value.get<bool>());
+            } else if (key == "transform") {
+                ReadTransform(value, object.transform(), here);
+            } else if (key == "children") {
+                if (!value.is_object()) {
+                    Bad(AtField(here, "children"), value, "an object {\"Child/Path\": {overrides}}");
+                }
+                for (const auto& [childPath, childOverrides] : value.items()) {
+                    GameObject& child = ChildAt(object, childPath, AtField(here, "children"), prefab);
+                    if (!childOverrides.is_object()) {
+                        Bad(AtField(here, Member("children", childPath)), childOverrides,
+                            "an object of overrides");
+                    }
+                    Override(childOverrides, child, path + "/" + childPath, prefab);
+                }
+            } else {
+                OverrideComponent(key, value, object, here, prefab);
+            }
+        }
+    }
+
+    void OverrideComponent(const std::string& typeName, const Json& fields, GameObject& object,
+                           const Where& here, const std::string& prefab)
+    {
+        const ComponentType* type = ComponentRegistry::Find(typeName);
+        if (type == nullptr) {
+            Fail(here,
+                 fmt::format("unknown override '{}': expected name, tag, active, transform, children or "
+                             "a component type",
+                             typeName));
+        }
+        Component* component = FindComponent(object, typeName, 0);
+        if (component == nullptr) {
+            Fail(here, fmt::format("no component '{}' on this object of prefab '{}'", typeName, prefab));
+        }
+        const Where at{here.object, typeName};
+        if (!fields.is_object()) {
+            Bad(at, fields, "an object of fields");
+        }
+        FieldsReader reader(*this, fields, at);
+        type->reflect(*component, reader);
+        reader.CheckNoneUnknown();
+        // What the prefab held passed its checks when it loaded; what the overrides set is checked here.
+        if (type->validate != nullptr) {
+            checks_.push_back({type, component, at});
+        }
+    }
+
+    static int TreeDepth(const GameObject& root)
+    {
+        int deepest = 0;
+        for (int i = 0; i < root.transform().ChildCount(); ++i) {
+            deepest = std::max(deepest, TreeDepth(root.transform().GetChild(i).gameObject()));
+        }
+        return deepest + 1;
+    }
+
+    /// The one object at a path of names below `root`; a missing or ambiguous step is refused.
+    GameObject& ChildAt(GameObject& root, const std::string& path, const Where& where,
+                        const std::string& prefab)
+    {
+        GameObject* at = &root;
+        std::size_t begin = 0;
+        while (begin <= path.size()) {
+            const std::size_t end = std::min(path.find('/', begin), path.size());
+            const std::string step = path.substr(begin, end - begin);
+            GameObject* found = nullptr;
+            for (int i = 0; i < at->transform().ChildCount(); ++i) {
+                GameObject& child = at->transform().GetChild(i).gameObject();
+                if (child.Name() != step) {
+                    continue;
+                }
+                if (found != nullptr) {
+                    Fail(where,
+                         fmt::format("two objects at '{}' in prefab '{}': rename one to tell them apart",
+                                     path.substr(0, end), prefab));
+                }
+                found = &child;
+            }
+            if (found == nullptr) {
+                Fail(where, fmt::format("no object '{}' in prefab '{}'", path.substr(0, end), prefab));
+            }
+            at = found;
+            begin = end + 1;
+        }
+        return *at;
     }
 
     void ReadTransform(const Json& value, Transform& transform, const Where& here)
@@ -753,6 +969,10 @@ std::vector<GameObject*> SceneFile::Read(std::string_view fileName, std::string_
     // Built apart: a refused file dies with this scene and leaves `into` as it was.
     Scene staging(std::string(fileName), false);
     Reader reader(fileName, kind, templates);
+    FilesBeingRead().emplace_back(fileName);
+    struct Done {
+        ~Done() { FilesBeingRead().pop_back(); }
+    } done;
     std::vector<GameObject*> roots = reader.Read(text, staging);
     into.MoveHere(roots);
     return roots;

@@ -11,7 +11,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -59,51 +62,83 @@ bool IsScalar(const Json& value)
     return !value.is_structured();
 }
 
-// Compact enough to edit by hand: lists of numbers and short flat objects (references, listeners) stay on
-// one line; everything else is indented by two spaces a level.
-void Pretty(const Json& value, int depth, std::string& out)
+/// The value on one line, spaced as a person would type it: {"a": [1, 2]}.
+std::string OneLine(const Json& value)
 {
-    constexpr std::size_t InlineWidth = 80;
     if (IsScalar(value) || value.empty()) {
-        out += value.dump();
+        return value.dump();
+    }
+    std::string out(1, value.is_array() ? '[' : '{');
+    bool first = true;
+    for (const auto& [key, item] : value.items()) {
+        out += first ? "" : ", ";
+        if (value.is_object()) {
+            out += Json(key).dump() + ": ";
+        }
+        out += OneLine(item);
+        first = false;
+    }
+    return out + (value.is_array() ? ']' : '}');
+}
+
+// Compact enough to edit by hand: a value that fits the line stays on it; anything longer opens, one
+// member a line, indented by two spaces a level.
+void Pretty(const Json& value, int depth, std::size_t column, std::string& out)
+{
+    constexpr std::size_t LineWidth = 110;
+    const std::string line = OneLine(value);
+    if (IsScalar(value) || value.empty() || column + line.size() <= LineWidth) {
+        out += line;
         return;
     }
-    const bool flat = value.is_array() ? std::all_of(value.begin(), value.end(), IsScalar)
-                                       : std::all_of(value.begin(), value.end(), IsScalar) &&
-                                             value.dump().size() <= InlineWidth;
     const std::string pad(static_cast<std::size_t>(depth + 1) * 2, ' ');
     out += value.is_array() ? '[' : '{';
     bool first = true;
     for (const auto& [key, item] : value.items()) {
-        out += first ? "" : ",";
-        out += flat ? (first ? "" : " ") : "\n" + pad;
+        out += first ? "\n" : ",\n";
+        out += pad;
+        std::size_t at = pad.size();
         if (value.is_object()) {
-            out += Json(key).dump() + ": ";
+            const std::string name = Json(key).dump() + ": ";
+            out += name;
+            at += name.size();
         }
-        Pretty(item, depth + 1, out);
+        Pretty(item, depth + 1, at, out);
         first = false;
     }
-    if (!flat) {
-        out += "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
-    }
+    out += "\n" + std::string(static_cast<std::size_t>(depth) * 2, ' ');
     out += value.is_array() ? ']' : '}';
 }
 
-class Writer;
-
-class FieldsWriter final : public FieldVisitor {
+// The declared fields of one object, in declaration order, the first of each name only.
+class FieldList final : public FieldVisitor {
 public:
-    FieldsWriter(Writer& writer, Json& out, Where where)
-        : writer_(writer), out_(out), where_(std::move(where))
+    struct Entry {
+        std::string_view name;
+        void* member;
+        const FieldType* type;
+    };
+    void Field(std::string_view name, void* member, const FieldType& type) override
     {
+        if (std::none_of(fields.begin(), fields.end(), [&](const Entry& e) { return e.name == name; })) {
+            fields.push_back({name, member, &type});
+        }
     }
-    void Field(std::string_view name, void* member, const FieldType& type) override;
-
-private:
-    Writer& writer_;
-    Json& out_;
-    Where where_;
+    std::vector<Entry> fields;
 };
+
+// Leaves out what a file can leave out: the ids nobody refers to.
+void DropUnusedIds(Json& object, const std::unordered_set<int>& used)
+{
+    if (const auto id = object.find("id"); id != object.end() && !used.contains(id->get<int>())) {
+        object.erase(id);
+    }
+    if (const auto children = object.find("children"); children != object.end()) {
+        for (Json& child : *children) {
+            DropUnusedIds(child, used);
+        }
+    }
+}
 
 class Writer {
 public:
@@ -123,14 +158,44 @@ public:
         for (GameObject* root : roots) {
             objects.push_back(WriteObject(*root));
         }
+        for (Json& object : objects) {
+            DropUnusedIds(object, usedIds_);
+        }
         Json document;
         document["objects"] = std::move(objects);
         std::string text;
-        Pretty(document, 0, text);
+        Pretty(document, 0, 0, text);
         return text + "\n";
     }
 
-    Json WriteValue(void* member, const FieldType& type, const Where& where)
+    /// The fields of a component or record that differ from those of `defaults` (all when it is null),
+    /// an object of the same type whose values are the defaults.
+    template <class Walk> Json WriteFields(Walk walk, void* object, void* defaults, const Where& where)
+    {
+        FieldList ours;
+        FieldList theirs;
+        walk(object, ours);
+        if (defaults != nullptr) {
+            walk(defaults, theirs);
+        }
+        Json fields = Json::object();
+        for (std::size_t i = 0; i < ours.fields.size(); ++i) {
+            const FieldList::Entry& field = ours.fields[i];
+            const Where at = AtField(where, Member(where.field, field.name));
+            void* standard = i < theirs.fields.size() ? theirs.fields[i].member : nullptr;
+            // The default first: writing a list of records reshapes the scratch default list.
+            const Json preset = standard ? DefaultValue(standard, *field.type, at) : Json();
+            Json value = WriteValue(field.member, *field.type, at, standard);
+            // A record written against its default is empty when nothing in it differs.
+            const bool untouchedRecord = standard && field.type->kind == FieldKind::Record && value.empty();
+            if (standard == nullptr || (value != preset && !untouchedRecord)) {
+                fields[std::string(field.name)] = std::move(value);
+            }
+        }
+        return fields;
+    }
+
+    Json WriteValue(void* member, const FieldType& type, const Where& where, void* defaults = nullptr)
     {
         switch (type.kind) {
         case FieldKind::Bool:
@@ -175,19 +240,23 @@ public:
             return target ? LinkTo(*target, where) : Json();
         }
         case FieldKind::List: {
+            // Records in a list leave out what a new element holds: the scratch default list is made one
+            // fresh element long for the comparison.
+            void* element = nullptr;
+            if (defaults != nullptr && type.element->kind == FieldKind::Record) {
+                type.resize(defaults, 0);
+                type.resize(defaults, 1);
+                element = type.at(defaults, 0);
+            }
             Json list = Json::array();
             for (std::size_t i = 0, n = type.size(member); i < n; ++i) {
-                list.push_back(
-                    WriteValue(type.at(member, i), *type.element, AtField(where, Element(where.field, i))));
+                list.push_back(WriteValue(type.at(member, i), *type.element,
+                                          AtField(where, Element(where.field, i)), element));
             }
             return list;
         }
-        case FieldKind::Record: {
-            Json fields = Json::object();
-            FieldsWriter writer(*this, fields, where);
-            type.reflect(member, writer);
-            return fields;
-        }
+        case FieldKind::Record:
+            return WriteFields(type.reflect, member, defaults, where);
         case FieldKind::Event:
             return Listeners(*type.event(member), where);
         }
@@ -195,6 +264,20 @@ public:
     }
 
 private:
+    /// A default value as it would be written; a value that cannot be written counts as no default.
+    Json DefaultValue(void* standard, const FieldType& type, const Where& where)
+    {
+        const std::unordered_set<int> used = usedIds_;
+        try {
+            Json value = WriteValue(standard, type, where);
+            usedIds_ = used;
+            return value;
+        } catch (const FormatError&) {
+            usedIds_ = used;
+            return Json::object({{"", "no default"}});
+        }
+    }
+
     void AssignIds(const GameObject& object)
     {
         ids_.emplace(&object, static_cast<int>(ids_.size()) + 1);
@@ -247,9 +330,13 @@ private:
                 behaviour && !behaviour->Enabled()) {
                 entry["enabled"] = false;
             }
-            Json fields = Json::object();
-            FieldsWriter writer(*this, fields, {here.object, type->name});
-            type->reflect(*component, writer);
+            // A field at the value a new component of the type starts with is left out.
+            const std::unique_ptr<Component> fresh = type->create();
+            Json fields = WriteFields(
+                [&](void* object, FieldVisitor& visitor) {
+                    type->reflect(*static_cast<Component*>(object), visitor);
+                },
+                component.get(), fresh.get(), {here.object, type->name});
             if (!fields.empty()) {
                 entry["fields"] = std::move(fields);
             }
@@ -286,6 +373,7 @@ private:
         const GameObject& object = component ? component->gameObject() : *gameObject;
         if (const auto id = ids_.find(&object); id != ids_.end()) {
             link[key] = id->second;
+            usedIds_.insert(id->second);
         } else if (std::optional<std::string> name = templates_ ? templates_(object) : std::nullopt;
                    name && std::string_view(key) == "ref") {
             link["template"] = *name;
@@ -330,15 +418,8 @@ private:
 
     const SceneFile::TemplateNamer& templates_;
     std::unordered_map<const GameObject*, int> ids_;
+    std::unordered_set<int> usedIds_;
 };
-
-void FieldsWriter::Field(std::string_view name, void* member, const FieldType& type)
-{
-    const std::string key(name);
-    if (!out_.contains(key)) {
-        out_[key] = writer_.WriteValue(member, type, AtField(where_, Member(where_.field, name)));
-    }
-}
 
 } // namespace
 

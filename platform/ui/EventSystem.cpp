@@ -196,6 +196,9 @@ void EventSystem::Process()
     routing_.clear();
     routing_.swap(queue_);
     for (const Input& input : routing_) {
+        if (observer_) {
+            observer_(input);
+        }
         if (Claimed(input)) {
             continue;
         }

@@ -50,6 +50,8 @@ public:
     /// What the last input phase routed, in order, kept until the next one: the immediate-mode GUI
     /// takes its presses and releases from here.
     const std::vector<Input>& LastRouted() const { return routing_; }
+    /// Sees each host input just before it is routed, in order (recording a run); empty for none.
+    void SetInputObserver(std::function<void(const Input&)> observer) { observer_ = std::move(observer); }
     /// Lets something drawn over every canvas (the immediate-mode GUI's controls) claim presses at a
     /// position: a claimed press, its movements and its release reach no canvas. Empty: none is claimed.
     void SetPressClaim(std::function<bool(Vector2)> claims) { pressClaim_ = std::move(claims); }
@@ -92,6 +94,7 @@ private:
     std::vector<Pointer> pointers_;
     std::function<bool(Vector2)> pressClaim_;
     std::vector<int> claimedPointers_;
+    std::function<void(const Input&)> observer_;
 };
 
 } // namespace Engine

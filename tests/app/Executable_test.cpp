@@ -1,6 +1,7 @@
 // The executable as a player or CI starts it: one line per headless autoplay, progress kept across runs,
 // and every fault ending the process with one clear line and a failing exit code, never an abort.
 #include "support/ChildProcess.hpp"
+#include "support/GameProcess.hpp"
 #include "support/TempDir.hpp"
 
 #include <gtest/gtest.h>
@@ -29,39 +30,6 @@ std::string RunOnce(const TempDir& data, std::optional<int>& exitCode)
     }
     exitCode = game.Wait(std::chrono::seconds(30));
     return last;
-}
-
-struct Finished {
-    /// Nothing when a signal ended the process (an abort) or it never ended.
-    std::optional<int> exitCode;
-    /// Standard output and error, in the order written.
-    std::vector<std::string> lines;
-
-    bool Has(const std::string& text) const
-    {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    }
-    std::string Last() const { return lines.empty() ? "" : lines.back(); }
-};
-
-/// Runs the executable with `environment` ("NAME=value") added, its error output merged into its output.
-/// The software GL driver keeps allocations to the end that leak checks would report.
-Finished RunGame(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {})
-{
-    std::vector<std::string> command{"/usr/bin/env", "ASAN_OPTIONS=detect_leaks=0"};
-    command.insert(command.end(), environment.begin(), environment.end());
-    command.insert(command.end(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>&1", SPLITRAIL_EXECUTABLE});
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    ChildProcess game(command);
-    Finished finished;
-    while (auto line = game.ReadLine(std::chrono::seconds(120))) {
-        finished.lines.push_back(*line);
-    }
-    if (const std::optional<int> status = game.Wait(std::chrono::seconds(30)); status && WIFEXITED(*status)) {
-        finished.exitCode = WEXITSTATUS(*status);
-    }
-    return finished;
 }
 
 /// The shipped assets in a scratch folder, where a test may change a file.
@@ -214,8 +182,8 @@ TEST(Executable, AFailureALevelFileCausesEndsWithOneLineNotAnAbort)
 {
     AssetsCopy assets;
     assets.EditObjects("levels/Level01.json", [](nlohmann::json& object) {
-        if (object.contains("type") && object["type"] == "Spline") {
-            object["fields"]["nodes"] = nlohmann::json::array();
+        if (object.contains("Spline") && object["Spline"].contains("nodes")) {
+            object["Spline"]["nodes"] = nlohmann::json::array();
         }
     });
     for (const std::vector<std::string>& mode : {std::vector<std::string>{"--headless", "--autoplay"},
@@ -249,7 +217,7 @@ TEST(Executable, TheWindowsAutoplayReportsALostLevelAsTheLevelPlayed)
     // A wall across the track early in the first level: the bot loses it.
     AssetsCopy assets;
     assets.EditObjects("levels/Level01.json", [](nlohmann::json& object) {
-        if (object.contains("name") && object["name"] == "Obstacles") {
+        if (object.contains("name") && object["name"] == "Pieces") {
             object["children"].push_back(
                 {{"id", 99999},
                  {"name", "WallAcross"},

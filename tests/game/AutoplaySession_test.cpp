@@ -91,6 +91,31 @@ TEST_F(AutoplaySessionTest, WithoutSteeringTheLevelWaitsForAPress)
     EXPECT_NEAR(outcome.seconds, 2.0f, 0.05f) << "the game clock while the bot never started";
 }
 
+TEST_F(AutoplaySessionTest, AWatchingSessionScoresSomeoneElsesPlayAsThePlayerSeesIt)
+{
+    AddGate(25, 1);
+    AddGate(50, -1);
+    Build();
+    AutoplaySession player = Session();
+    std::vector<AutoplayOutcome> watched;
+    AutoplaySession::Settings settings;
+    settings.steer = false;
+    settings.onLevelEnd = [&](const AutoplayOutcome& outcome) { watched.push_back(outcome); };
+    AutoplaySession watcher(std::move(settings));
+    watcher.Tick();
+    player.Tick();
+    for (int i = 0; i < 60 * 20 && ended.empty(); ++i) {
+        Frames(1);
+        watcher.Tick();
+        player.Tick();
+    }
+    ASSERT_EQ(ended.size(), 1u);
+    ASSERT_EQ(watched.size(), 1u);
+    EXPECT_EQ(Describe(watched[0]), Describe(ended[0]));
+    EXPECT_EQ(watched[0].seconds, ended[0].seconds);
+    EXPECT_EQ(watched[0].passed, 2);
+}
+
 TEST(AutoplaySessionShippedTest, AfterThePauseTheRetryPlaysTheNextLevel)
 {
     Runtime runtime;

@@ -15,7 +15,10 @@
 #include "platform/ui/EventTrigger.hpp"
 #include "support/RuntimeFixture.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -152,6 +155,32 @@ TEST_F(ShippedGameTest, TheCounterPicksTheTemplateModuloTheListAndTheLevelNumber
     Frames(1);
     ASSERT_EQ(analytics.Reports().size(), 1u);
     EXPECT_EQ(analytics.Reports()[0], AnalyticsReport::Started("13"));
+}
+
+// The level files are their own source: scene 0 plays each of them once, in the order of their names,
+// every prefab loads, and the rails are laid when a level is built rather than stored.
+TEST_F(ShippedGameTest, SceneZeroListsEveryLevelFileAndEveryPrefabLoads)
+{
+    const std::filesystem::path assets = SPLITRAIL_SOURCE_DIR "/assets";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "levels")) {
+        files.push_back("levels/" + entry.path().stem().string());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    std::vector<std::string> listed;
+    for (const auto& level : GameManager::Instance().levels) {
+        ASSERT_TRUE(level);
+        listed.push_back(SceneManager::TemplateNameOf(*level).value_or(level->Name()));
+        EXPECT_EQ(level->transform().Find("Track/Rails"), nullptr) << listed.back();
+    }
+    EXPECT_EQ(listed, files);
+    EXPECT_NE(scene().Find(GameManager::Instance().levels[0]->Name() + "/Track/Rails"), nullptr);
+
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "prefabs")) {
+        const std::string name = "prefabs/" + entry.path().stem().string();
+        EXPECT_NE(SceneManager::LoadTemplate(name), nullptr) << name;
+    }
 }
 
 TEST(ShippedGameAnalytics, TheReportsReachTheDataDirectoryFileInOrder)

@@ -25,6 +25,16 @@ TEST_F(DesktopHostTest, RunStepsTheRuntimeAndDrawsUntilToldToStop)
     EXPECT_FALSE(host->QuitRequested());
 }
 
+TEST_F(DesktopHostTest, FramesOfAFixedLengthWhateverTheyTake)
+{
+    host->SetFixedFrameSeconds(0.05f);
+    const float before = Time::GameTime();
+    int asked = 0;
+    host->Run(runtime, [&] { return ++asked < 4; });
+    EXPECT_EQ(Time::DeltaTime(), 0.05f);
+    EXPECT_NEAR(Time::GameTime() - before, 0.2f, 1e-5f);
+}
+
 TEST_F(DesktopHostTest, EscapeOrClosingTheWindowQuits)
 {
     SDL_Event escape{};

@@ -4,6 +4,8 @@
 #include "platform/loop/Screen.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 
+#include <tuple>
+
 using namespace Engine;
 
 namespace {
@@ -70,6 +72,40 @@ TEST_F(SceneRendererTest, SizesMatchTheBuiltInPrimitives)
     EXPECT_NEAR(extent(false), sphereWidth, 1);
     renderer.mesh = PrimitiveType::Cube;
     EXPECT_NEAR(extent(true), sphereHeight, 1);
+}
+
+TEST_F(SceneRendererTest, AnOrthographicCameraDrawsTheSameSizeAndColourAtAnyDistance)
+{
+    // From straight above, a view 8 units high on 128 pixels: a unit cube is 16 pixels wide and tall,
+    // however far below it lies, and no distance haze fades it.
+    Camera& camera = AddCamera({0, 10, 0}, {0, 0, 0});
+    camera.transform().SetRotation(Quaternion::Euler(90, 0, 0));
+    camera.orthographic = true;
+    camera.orthographicSize = 4;
+    camera.farClipPlane = 200;
+    MeshRenderer& renderer = AddMesh(PrimitiveType::Cube, Color::Black());
+    renderer.sharedMaterial()->SetColor("_EmissionColor", Color::Red());
+    const auto seen = [&](float depth) {
+        renderer.transform().SetPosition({0, 10 - depth, 0});
+        const Screenshot shot = Draw();
+        int wide = 0;
+        int tall = 0;
+        for (int i = 0; i < shot.width; ++i) {
+            wide += IsReddish(shot.At(i, shot.height / 2)) ? 1 : 0;
+        }
+        for (int i = 0; i < shot.height; ++i) {
+            tall += IsReddish(shot.At(shot.width / 2, i)) ? 1 : 0;
+        }
+        return std::tuple{wide, tall, Centre(shot)};
+    };
+    const auto [nearWide, nearTall, nearColour] = seen(5);
+    const auto [farWide, farTall, farColour] = seen(150);
+    EXPECT_NEAR(nearWide, 16, 1);
+    EXPECT_NEAR(nearTall, 16, 1);
+    EXPECT_EQ(farWide, nearWide);
+    EXPECT_EQ(farTall, nearTall);
+    EXPECT_LT(Difference(farColour, nearColour), 0.02f);
+    EXPECT_FALSE(IsReddish(Draw().At(2, 2)));
 }
 
 TEST_F(SceneRendererTest, HiddenRenderersLeaveTheSky)

@@ -102,6 +102,22 @@ TEST_F(InstantiateTest, ACopyOfALiveComponentReturnsItsCounterpart)
     EXPECT_EQ(copy.gameObject().transform().GetChild(0).gameObject().Name(), "Arm");
 }
 
+TEST_F(InstantiateTest, ADuplicateStaysInStorageAsleepWithItsReferencesInsideIt)
+{
+    Scene other("Other", false);
+
+    GameObject& copy = Duplicate(root, other);
+
+    EXPECT_EQ(&copy.GetScene(), &other);
+    EXPECT_EQ(other.ObjectCount(), 2);
+    EXPECT_EQ(copy.transform().LocalPosition(), Vector3(1, 0, 0));
+    auto& r = *copy.GetComponent<SceneTestRunner>();
+    EXPECT_EQ(r.anchor, Ref<Transform>(&copy.transform().GetChild(0)));
+    EXPECT_EQ(r.target, Ref<GameObject>(&outside));
+    EXPECT_EQ(r.awakes, 0);
+    EXPECT_THROW(Duplicate(root, scene()), ArgumentError) << "a live copy is Instantiate's";
+}
+
 TEST_F(InstantiateTest, AnUnregisteredComponentTypeRefusesTheCopyAndBuildsNothing)
 {
     arm.AddComponent<SceneTestUnregistered>();

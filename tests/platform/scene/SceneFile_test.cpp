@@ -202,6 +202,57 @@ TEST_F(SceneFileTest, WritingWhatWasReadGivesAFileThatReadsBackTheSame)
     EXPECT_NE(written.find(R"("rotation": [)"), std::string::npos);
 }
 
+TEST_F(SceneFileTest, WritingLeavesOutDefaultsAndTheIdsNobodyRefersTo)
+{
+    Scene storage("Storage", false);
+    GameObject& root = storage.CreateGameObject("Root");
+    GameObject& arm = storage.CreateGameObject("Arm");
+    GameObject& hand = storage.CreateGameObject("Hand");
+    arm.transform().SetParent(&root.transform(), false);
+    hand.transform().SetParent(&arm.transform(), false);
+    auto& runner = root.AddComponent<SceneTestRunner>();
+    runner.speed = 4;
+    runner.anchor = &hand.transform();
+    runner.spare.resize(2);
+    runner.spare[1].spread = 2;
+    arm.AddComponent<SceneTestRunner>();
+    GameObject* roots[] = {&root};
+
+    const std::string written = SceneFile::Write(roots);
+
+    EXPECT_EQ(written, R"({
+  "objects": [
+    {
+      "name": "Root",
+      "components": [
+        {
+          "type": "SceneTestRunner",
+          "fields": {
+            "speed": 4.0,
+            "anchor": {"ref": 3, "component": "Transform"},
+            "spare": [{}, {"spread": 2.0}]
+          }
+        }
+      ],
+      "children": [
+        {"name": "Arm", "components": [{"type": "SceneTestRunner"}], "children": [{"id": 3, "name": "Hand"}]}
+      ]
+    }
+  ]
+}
+)");
+    Scene again("Again", false);
+    const auto read = SceneFile::Read("scenes/Again.json", written, again);
+    const auto& copy = *read[0]->GetComponent<SceneTestRunner>();
+    EXPECT_EQ(copy.speed, 4.0f);
+    EXPECT_EQ(copy.label, "runner");
+    EXPECT_EQ(copy.tint, Color::White());
+    ASSERT_EQ(copy.spare.size(), 2u);
+    EXPECT_EQ(copy.spare[0].spread, 0.5f);
+    EXPECT_EQ(copy.spare[1].spread, 2.0f);
+    EXPECT_EQ(copy.anchor->gameObject().Name(), "Hand");
+}
+
 TEST_F(SceneFileTest, WritingRefusesWhatAFileCannotHold)
 {
     GameObject& outside = GameObject::Create("Outside");

@@ -1,6 +1,11 @@
 #include "platform/ui/EventSystem.hpp"
 
 #include "UiFixture.hpp"
+#include "platform/loop/Time.hpp"
+
+#include <cmath>
+#include <tuple>
+#include <vector>
 
 using namespace Engine;
 
@@ -181,4 +186,30 @@ TEST_F(UiTest, ASecondPressOfOnePointerReleasesTheFirst)
     Frames(1);
     EXPECT_EQ(Take(), (Lines{"panel enter", "panel down", "panel up", "panel click", "panel exit",
                              "panel enter", "panel down"}));
+}
+
+TEST_F(UiTest, AnObserverSeesEachInputAsItIsRoutedInTheFrameThatRoutesIt)
+{
+    Panel("panel", {0, 0, 1080, 1920});
+    std::vector<std::tuple<int, EventSystem::Kind, int, Vector2>> seen;
+    events().SetInputObserver([&](const EventSystem::Input& input) {
+        seen.emplace_back(Time::FrameCount(), input.kind, input.pointerId, input.position);
+    });
+    events().PointerDown(2, {100, 100});
+    events().PointerMove(2, {110, 100});
+    events().PointerMove(2, {std::nanf(""), 100});
+    EXPECT_TRUE(seen.empty()) << "queued, not routed yet";
+    Frames(1);
+    const int frame = Time::FrameCount();
+    events().PointerUp(2, {110, 100});
+    Frames(1);
+    events().SetInputObserver(nullptr);
+    events().PointerDown(3, {1, 1});
+    Frames(1);
+
+    using Kind = EventSystem::Kind;
+    EXPECT_EQ(seen, (std::vector<std::tuple<int, Kind, int, Vector2>>{{frame, Kind::Down, 2, {100, 100}},
+                                                                      {frame, Kind::Move, 2, {110, 100}},
+                                                                      {frame + 1, Kind::Up, 2, {110, 100}}}));
+    Take();
 }

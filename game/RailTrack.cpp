@@ -1,0 +1,111 @@
+#include "game/RailTrack.hpp"
+
+#include "game/TrackPlacement.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Scene.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/spline/Spline.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+using namespace Engine;
+
+SPLITRAIL_COMPONENT(RailTrack)
+
+namespace {
+
+// Segments overlap by this much, so that a foot sliding from one to the next never meets a seam.
+constexpr float SegmentOverlap = 0.02f;
+
+GameObject& Piece(Scene& scene, std::string name, GameObject& parent, PrimitiveType mesh,
+                  const Ref<Material>& material)
+{
+    GameObject& piece = scene.CreateGameObject(std::move(name));
+    piece.transform().SetParent(&parent.transform(), false);
+    auto& renderer = piece.AddComponent<MeshRenderer>();
+    renderer.mesh = mesh;
+    renderer.sharedMaterials = {material};
+    return piece;
+}
+
+} // namespace
+
+void RailTrack::Build()
+{
+    const Spline* curve = GetComponent<Spline>();
+    if (curve == nullptr || transform().Find("Rails") != nullptr || segmentLength <= 0) {
+        return;
+    }
+    const float length = curve->Length();
+    std::vector<std::pair<float, float>> gaps;
+    for (const TrackPlacement* piece :
+         transform().Root().gameObject().GetComponentsInChildren<TrackPlacement>(true)) {
+        if (piece->railGap > 0 && piece->Curve() == curve) {
+            gaps.emplace_back(piece->DistanceOn(*curve), piece->railGap / 2);
+        }
+    }
+    const auto inGap = [&](float distance) {
+        return std::any_of(gaps.begin(), gaps.end(),
+                           [&](const auto& gap) { return std::abs(gap.first - distance) < gap.second; });
+    };
+
+    // Built apart and moved in whole, so every piece is complete before the first of them wakes.
+    Scene staging("RailTrack", false);
+    GameObject& rails = staging.CreateGameObject("Rails");
+    GameObject& supports = staging.CreateGameObject("Supports");
+    int railIndex = 0;
+    for (float d = 0; d + segmentLength <= length; d += segmentLength) {
+        const float middle = d + segmentLength / 2;
+        if (inGap(middle)) {
+            continue;
+        }
+        const SplineSample sample = curve->Sample(middle);
+        for (int side = -1; side <= 1; side += 2) {
+            GameObject& rail = Piece(staging, fmt::format("Rail{:03}{}", railIndex, side < 0 ? "L" : "R"),
+                                     rails, PrimitiveType::Cube, railMaterial);
+            rail.transform().SetPosition(sample.location + sample.rotation * Vector3::Right() *
+                                                               (static_cast<float>(side) * gauge / 2));
+            rail.transform().SetRotation(sample.rotation);
+            // One object a segment, scaled to size: its box and its mesh both follow the scale.
+            rail.transform().SetLocalScale({railSection.x, railSection.y, segmentLength + SegmentOverlap});
+            auto& box = rail.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+        }
+        ++railIndex;
+    }
+    int supportIndex = 0;
+    for (float d = 0; supportSpacing > 0 && d <= length; d += supportSpacing) {
+        if (inGap(d)) {
+            continue;
+        }
+        const SplineSample sample = curve->Sample(d);
+        const int count = supportOffset > 0 ? 2 : 1;
+        for (int i = 0; i < count; ++i) {
+            const float across = count == 1 ? 0.0f : (i == 0 ? -supportOffset : supportOffset);
+            const Vector3 top = sample.location + sample.rotation * Vector3::Right() * across;
+            const float drop = top.y - groundHeight;
+            if (drop <= 0) {
+                continue;
+            }
+            GameObject& pillar = Piece(staging, fmt::format("Pillar{:03}", supportIndex++), supports,
+                                       PrimitiveType::Cylinder, supportMaterial);
+            // A cylinder is two units tall at scale one: half the drop as its scale spans the drop.
+            pillar.transform().SetPosition(top - Vector3{0, drop / 2 + 0.1f, 0});
+            pillar.transform().SetLocalScale({supportWidth, drop / 2, supportWidth});
+        }
+    }
+    GameObject* const built[] = {&rails, &supports};
+    gameObject().GetScene().MoveHere(built, &transform(), true);
+}
+
+void RailTrack::Awake()
+{
+    Build();
+}

@@ -1,0 +1,201 @@
+// The level tools as a designer runs them: `splitrail validate` on a table of small broken level files,
+// one located line for each fault, and `splitrail preview` drawing a level from above.
+#include "support/GameProcess.hpp"
+#include "support/TempDir.hpp"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string Assets = SPLITRAIL_SOURCE_DIR "/assets";
+
+// A small level of shipped prefabs that the bot wins: a straight 120-unit track, a gate and a wall pair.
+std::string Level(const std::string& pieces = R"(
+    {"instance": "prefabs/GateSpread", "overrides": {"TrackPlacement": {"distance": 40}}},
+    {"instance": "prefabs/WallPair", "overrides": {"TrackPlacement": {"distance": 80}}})",
+                  const std::string& finish = R"({"instance": "prefabs/FinishLine"})",
+                  const std::string& runner = R"({"instance": "prefabs/Runner"})",
+                  const std::string& track = R"({"instance": "prefabs/Track", "overrides": {"Spline":
+                      {"nodes": [[0, 0, 0], [0, 0, 60], [0, 0, 120]]}}})")
+{
+    std::string level = R"({"objects": [{"name": "Small", "children": [)" + track + R"(,
+      {"name": "Pieces", "children": [)" +
+                        pieces + "]}";
+    for (const std::string& part : {finish, runner}) {
+        if (!part.empty()) {
+            level += ",\n" + part;
+        }
+    }
+    return level + "]}]}";
+}
+
+std::string Gate(const std::string& overrides)
+{
+    return R"({"instance": "prefabs/GateSpread", "overrides": )" + overrides + "}";
+}
+
+struct Case {
+    std::string name;
+    std::string level;
+    /// The start of one of the file's lines, after "FILE: ".
+    std::string line;
+};
+
+TEST(LevelTools, ValidateGivesOneLocatedLineForEachFaultOfALevelFile)
+{
+    const std::vector<Case> cases = {
+        {"Good", Level(), "ok: the bot won in "},
+        {"NoRunner",
+         Level(R"({"instance": "prefabs/GateSpread", "overrides": {"TrackPlacement": {"distance": 40}}})",
+               R"({"instance": "prefabs/FinishLine"})", ""),
+         "object 'Small': expected one active runner (Player), found 0 (the runner is prefabs/Runner)"},
+        {"TwoRunners", Level(R"({"instance": "prefabs/Runner"})"),
+         "object 'Small': expected one active runner (Player), found 2"},
+        {"NoCurve",
+         Level(R"({"instance": "prefabs/GateSpread"})", R"({"instance": "prefabs/FinishLine"})",
+               R"({"instance": "prefabs/Runner"})", R"({"name": "Track"})"),
+         "object 'Small': no curve (Spline): the track is prefabs/Track with its nodes"},
+        {"OneNode",
+         Level(R"({"instance": "prefabs/GateSpread"})", R"({"instance": "prefabs/FinishLine"})",
+               R"({"instance": "prefabs/Runner"})",
+               R"({"instance": "prefabs/Track", "overrides": {"Spline": {"nodes": [[0, 0, 0]]}}})"),
+         "object 'Small/Track': component 'Spline': field 'nodes': the curve is 0.0 long: it needs two nodes "
+         "or "
+         "more, apart"},
+        {"NoFinish", Level(Gate(R"({"TrackPlacement": {"distance": 40}})"), ""),
+         "object 'Small': no finish line (FinishLine): place prefabs/FinishLine"},
+        {"EarlyFinish",
+         Level(Gate(R"({"TrackPlacement": {"distance": 40}})"),
+               R"({"instance": "prefabs/FinishLine", "overrides": {"TrackPlacement": {"distance": 50}}})"),
+         "object 'Small/FinishLine': component 'TrackPlacement': field 'distance': the finish line is at "
+         "50.0, "
+         "70.0 before the end of the curve (120.0)"},
+        {"NoCamera",
+         Level(
+             Gate(R"({"TrackPlacement": {"distance": 40}})"), R"({"instance": "prefabs/FinishLine"})",
+             R"({"instance": "prefabs/Runner", "overrides": {"children": {"Main Camera": {"active": false}}}})"),
+         "object 'Small': no camera: the runner carries one (prefabs/Camera)"},
+        {"LowerCaseTag", Level(Gate(R"({"tag": "shape", "TrackPlacement": {"distance": 40}})")),
+         "object 'Small/Pieces/GateSpread': field 'tag': 'shape' is not 'Shape': the game knows only the "
+         "latter"},
+        {"UntaggedWall",
+         Level(R"({"instance": "prefabs/WallPair", "overrides": {"TrackPlacement": {"distance": 60},
+                                  "children": {"WallLeft": {"tag": "Untagged"}}}})"),
+         "object 'Small/Pieces/WallPair/WallLeft': component 'BoxCollider': a collider that is neither an "
+         "obstacle "
+         "(tag 'Obstacle') nor part of a gate (parent tagged 'Shape'): the legs would slide on it as on a "
+         "rail"},
+        {"NoPipe", Level(Gate(R"({"Shape": {"pipe": null}, "TrackPlacement": {"distance": 40}})")),
+         "object 'Small/Pieces/GateSpread': component 'Shape': field 'pipe': empty: the gate has no pipe to "
+         "turn "
+         "green"},
+        {"PastTheEnd", Level(Gate(R"({"TrackPlacement": {"distance": 140}})")),
+         "object 'Small/Pieces/GateSpread': component 'TrackPlacement': field 'distance': 140 is past the "
+         "end of "
+         "the curve (0 to 120.0)"},
+        {"BesideTheTrack", Level(Gate(R"({"TrackPlacement": {"distance": 40, "side": 9}})")),
+         "object 'Small/Pieces/GateSpread': the piece is 9.0 beside the curve at 40.0: the legs never reach "
+         "it"},
+        {"Overlapping",
+         Level(Gate(R"({"TrackPlacement": {"distance": 40}})") + ",\n" +
+               Gate(R"({"TrackPlacement": {"distance": 40.1}})")),
+         "object 'Small/Pieces/GateSpread[1]': overlaps 'Small/Pieces/GateSpread[0]' at 40.1 along the "
+         "curve"},
+        {"WallAcross", Level(R"({"name": "WallAcross", "tag": "Obstacle",
+                                "transform": {"position": [0, 0.5, 60], "scale": [8, 2, 0.6]},
+                                "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]})"),
+         "object 'Small/Pieces/WallAcross': the bot lost here, "},
+        {"NothingToDo", Level(""),
+         "object 'Small': won without steering: nothing on the track asks the legs to move"},
+    };
+    TempDir dir;
+    std::vector<std::string> arguments{"validate"};
+    for (const Case& c : cases) {
+        const auto path = dir / (c.name + ".json");
+        std::ofstream(path) << c.level;
+        arguments.push_back(path.string());
+    }
+    std::ofstream(dir / "Broken.json") << Level(R"({"instance": "prefabs/Gate"})");
+    arguments.push_back((dir / "Broken.json").string());
+    arguments.push_back((dir / "Missing.json").string());
+    arguments.insert(arguments.end(), {"--assets", Assets});
+
+    const Finished run = RunGame(arguments);
+
+    EXPECT_EQ(run.exitCode, 1);
+    for (const Case& c : cases) {
+        const std::string expected = (dir / (c.name + ".json")).string() + ": " + c.line;
+        EXPECT_TRUE(std::any_of(run.lines.begin(), run.lines.end(),
+                                [&](const std::string& line) { return line.starts_with(expected); }))
+            << c.name << ": no line starting\n  " << expected;
+    }
+    const std::string good = (dir / "Good.json").string() + ":";
+    EXPECT_EQ(std::count_if(run.lines.begin(), run.lines.end(),
+                            [&](const std::string& line) { return line.starts_with(good); }),
+              1)
+        << "a level without problems has one line";
+    EXPECT_TRUE(run.Has("Template file '" + (dir / "Broken.json").string() +
+                        "': object 'Small/Pieces/Gate': field 'instance': missing prefab 'prefabs/Gate'"));
+    EXPECT_TRUE(run.Has("Template file '" + (dir / "Missing.json").string() + "': cannot be read"));
+    EXPECT_TRUE(run.Has(std::to_string(cases.size() + 1) + " of " + std::to_string(cases.size() + 2) +
+                        " level files have problems"));
+    EXPECT_FALSE(run.Has("Level Win!")) << "the game's information lines stay off the report";
+}
+
+TEST(LevelTools, PreviewDrawsTheLevelFromAboveWithItsGatesInTheirColours)
+{
+    TempDir dir;
+    const auto png = dir / "level.png";
+    const Finished run = RunGame({"preview", Assets + "/levels/Level04.json", "--out", png.string(),
+                                  "--width", "300", "--height", "520", "--assets", Assets});
+    ASSERT_FALSE(run.Has("no offscreen drawing")) << "needs the offscreen driver";
+    ASSERT_EQ(run.exitCode, 0) << run.Last();
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, 300);
+    EXPECT_EQ(height, 520);
+    // The fourth level has closed, neutral and spread gates and a wall pair: each colour shows somewhere.
+    struct Wanted {
+        const char* what;
+        bool (*is)(int r, int g, int b);
+        bool seen = false;
+    };
+    Wanted wanted[] = {
+        {"closed blue", [](int r, int g, int b) { return b > 180 && r < 120 && g < 170 && g > 70; }},
+        {"neutral amber", [](int r, int g, int b) { return r > 200 && g > 130 && g < 210 && b < 80; }},
+        {"spread green", [](int r, int g, int b) { return g > 170 && r < 130 && b < 130; }},
+        {"obstacle red", [](int r, int g, int b) { return r > 190 && g < 90 && b < 90; }},
+    };
+    for (int i = 0; i < width * height; ++i) {
+        const unsigned char* p = pixels + i * 4;
+        for (Wanted& w : wanted) {
+            w.seen = w.seen || w.is(p[0], p[1], p[2]);
+        }
+    }
+    stbi_image_free(pixels);
+    for (const Wanted& w : wanted) {
+        EXPECT_TRUE(w.seen) << w.what;
+    }
+}
+
+TEST(LevelTools, APreviewOfALevelThatDoesNotLoadIsOneLine)
+{
+    TempDir dir;
+    std::ofstream(dir / "Bad.json") << R"({"objects": [{"name": "Bad", "colour": 1}]})";
+    const Finished run = RunGame(
+        {"preview", (dir / "Bad.json").string(), "--out", (dir / "bad.png").string(), "--assets", Assets});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        run.Has("Template file '" + (dir / "Bad.json").string() + "': object 'Bad': unknown field 'colour'"))
+        << run.Last();
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.png"));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The rails and supports a level's track lays when the level is built: where they go, the gaps pieces ask
+// for, and that a foot's trigger meets them as it met the rails levels used to store.
+#include "game/RailTrack.hpp"
+
+#include "game/TrackPlacement.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/SphereCollider.hpp"
+#include "platform/render/MeshRenderer.hpp"
+#include "platform/scene/Instantiate.hpp"
+#include "platform/spline/Spline.hpp"
+#include "support/RuntimeFixture.hpp"
+
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+// Keeps the names of the objects its trigger starts touching.
+class Touches : public Behaviour {
+public:
+    std::vector<std::string> names;
+
+protected:
+    void OnTriggerEnter(Collider& other) override { names.push_back(other.gameObject().Name()); }
+};
+
+class RailTrackTest : public RuntimeTest {
+protected:
+    /// A level template in storage: a straight 30-unit track along +Z, and pieces the test adds.
+    GameObject& Level()
+    {
+        GameObject& track = storage.CreateGameObject("Track");
+        track.transform().SetParent(&level.transform(), false);
+        track.AddComponent<Spline>().nodes = {{0, 0, 0}, {0, 0, 30}};
+        rails = &track.AddComponent<RailTrack>();
+        rails->railMaterial = &Material::Create();
+        return level;
+    }
+
+    TrackPlacement& Piece(float distance, float railGap)
+    {
+        GameObject& piece = storage.CreateGameObject("Piece");
+        piece.transform().SetParent(&level.transform(), false);
+        auto& placement = piece.AddComponent<TrackPlacement>();
+        placement.distance = distance;
+        placement.railGap = railGap;
+        return placement;
+    }
+
+    static std::vector<Transform*> Children(GameObject& built, const char* path)
+    {
+        std::vector<Transform*> children;
+        const Transform* group = built.transform().Find(path);
+        EXPECT_NE(group, nullptr) << path;
+        for (int i = 0; group && i < group->ChildCount(); ++i) {
+            children.push_back(&group->GetChild(i));
+        }
+        return children;
+    }
+
+    Scene storage{"Templates", false};
+    GameObject& level = storage.CreateGameObject("Level");
+    RailTrack* rails = nullptr;
+};
+
+TEST_F(RailTrackTest, ABuiltLevelHasTwoRailsASegmentAndASupportEverySpacing)
+{
+    GameObject& built = Instantiate(Level());
+
+    EXPECT_EQ(level.transform().Find("Track/Rails"), nullptr) << "the template keeps only the track";
+    const std::vector<Transform*> laid = Children(built, "Track/Rails");
+    ASSERT_EQ(laid.size(), 20u);
+    EXPECT_EQ(laid[0]->gameObject().Name(), "Rail000L");
+    EXPECT_EQ(laid[19]->gameObject().Name(), "Rail009R");
+    for (std::size_t i = 0; i < laid.size(); ++i) {
+        const float side = i % 2 == 0 ? -0.45f : 0.45f;
+        const float along = 1.5f + 3.0f * static_cast<float>(i / 2);
+        EXPECT_LT(Vector3::Distance(laid[i]->Position(), {side, 0, along}), 1e-4f) << i;
+        EXPECT_EQ(laid[i]->LocalScale(), Vector3(0.16f, 0.12f, 3.02f));
+        const auto* box = laid[i]->gameObject().GetComponent<BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+        EXPECT_EQ(box->size, Vector3::One());
+        const auto* mesh = laid[i]->gameObject().GetComponent<MeshRenderer>();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->sharedMaterial(), rails->railMaterial.Get());
+        EXPECT_EQ(laid[i]->gameObject().Tag(), "Untagged") << "neither an obstacle nor a gate";
+    }
+    const std::vector<Transform*> supports = Children(built, "Track/Supports");
+    ASSERT_EQ(supports.size(), 3u);
+    EXPECT_LT(Vector3::Distance(supports[1]->Position(), {0, -6.1f, 12}), 1e-4f);
+    EXPECT_EQ(supports[1]->LocalScale(), Vector3(0.35f, 6, 0.35f));
+}
+
+TEST_F(RailTrackTest, PiecesLeaveTheGapsTheyAskForAndOffsetSupportsComeInPairs)
+{
+    Level();
+    Piece(15, 5);
+    Piece(-1, 2);
+    rails->supportOffset = 1;
+
+    GameObject& built = Instantiate(level);
+
+    std::vector<float> along;
+    for (const Transform* rail : Children(built, "Track/Rails")) {
+        along.push_back(rail->Position().z);
+    }
+    EXPECT_EQ(along.size(), 14u) << "the two segments around 15 and the last one are left out";
+    for (float z : along) {
+        EXPECT_GT(std::abs(z - 15), 2.5f);
+        EXPECT_GT(std::abs(z - 29), 1.0f);
+    }
+    const std::vector<Transform*> supports = Children(built, "Track/Supports");
+    ASSERT_EQ(supports.size(), 6u);
+    EXPECT_NEAR(supports[0]->Position().x, -1, 1e-5f);
+    EXPECT_NEAR(supports[1]->Position().x, 1, 1e-5f);
+}
+
+TEST_F(RailTrackTest, ACopyOfABuiltLevelKeepsOneSetOfRails)
+{
+    GameObject& built = Instantiate(Level());
+    GameObject& again = Instantiate(built);
+
+    EXPECT_EQ(Children(again, "Track/Rails").size(), 20u);
+    EXPECT_EQ(again.transform().Find("Track")->ChildCount(), 2);
+}
+
+TEST_F(RailTrackTest, AFootTriggerMeetsTheRailItStandsOn)
+{
+    Instantiate(Level());
+    GameObject& foot = GameObject::Create("Foot");
+    foot.transform().SetPosition({0.45f, 0.05f, 7});
+    auto& sphere = foot.AddComponent<SphereCollider>();
+    sphere.isTrigger = true;
+    sphere.radius = 0.1f;
+    auto& touches = foot.AddComponent<Touches>();
+
+    Frames(3);
+
+    EXPECT_EQ(touches.names, std::vector<std::string>{"Rail002R"});
+}
+
+} // namespace
