@@ -1,7 +1,8 @@
-// Writes the seed corpora under fuzz/corpus/ from the game's own code, so that every seed is a file the
-// game itself reads or writes: scene 0 and the level templates read from assets/ and written back with
-// at most two children under any object (small seeds keep a fuzzer fast), a settings file holding a Level
-// row, data.json and data.bin as the savers write them, and analytics.jsonl as the game records it.
+// Writes the seed corpora under fuzz/corpus/ from the game's own data and code, so that every seed is a
+// file the game itself reads or writes: the level files and prefabs of assets/, scene 0 read and written
+// back with at most two children under any object (small seeds keep a fuzzer fast), a settings file
+// holding a Level row, data.json and data.bin as the savers write them, and analytics.jsonl as the game
+// records it.
 //   fuzz_make_seeds <corpus folder>      (scripts/fuzz.sh --seeds runs it on fuzz/corpus)
 #include "support/FuzzDirectory.hpp"
 #include "support/FuzzRecord.hpp"
@@ -47,30 +48,30 @@ void WriteText(const fs::path& file, const std::string& text)
     std::ofstream(file, std::ios::binary) << text;
 }
 
-void SceneSeeds(const fs::path& out)
+// The level files and prefabs as they are (small, and written by hand in the format's authored form);
+// scene 0 read and written back trimmed.
+void SceneSeeds(const fs::path& out, const fs::path& levelsOut)
 {
     Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
-    const auto templates = [](std::string_view name) {
-        return SceneFile::TemplateLookup{SceneManager::LoadTemplate(name), {}};
-    };
-    const auto namer = [](const GameObject& object) { return SceneManager::TemplateNameOf(object); };
     const fs::path assets = Resources::AssetsDirectory();
-    for (const char* folder : {"scenes", "levels"}) {
+    for (const char* folder : {"levels", "prefabs"}) {
         for (const auto& entry : fs::directory_iterator(assets / folder)) {
-            const std::string name = fs::relative(entry.path(), assets).generic_string();
-            if (entry.path().extension() != ".json" || name == "scenes/scenes.json") {
-                continue;
+            const fs::path name = std::string(folder) + "-" + entry.path().filename().string();
+            fs::copy_file(entry.path(), out / name, fs::copy_options::overwrite_existing);
+            if (std::string_view(folder) == "levels") {
+                fs::copy_file(entry.path(), levelsOut / entry.path().filename(),
+                              fs::copy_options::overwrite_existing);
             }
-            const SceneFileKind kind =
-                std::string_view(folder) == "levels" ? SceneFileKind::Template : SceneFileKind::Scene;
-            Scene storage("Seed", false);
-            const std::vector<GameObject*> roots = SceneFile::Load(name, storage, kind, templates);
-            for (GameObject* root : roots) {
-                Trim(root->transform());
-            }
-            WriteText(out / entry.path().stem().concat(".json"), SceneFile::Write(roots, namer));
         }
     }
+    Scene storage("Seed", false);
+    const std::vector<GameObject*> roots =
+        SceneFile::Load("scenes/Main.json", storage, SceneFileKind::Scene, SceneManager::TemplateLoader());
+    for (GameObject* root : roots) {
+        Trim(root->transform());
+    }
+    const auto namer = [](const GameObject& object) { return SceneManager::TemplateNameOf(object); };
+    WriteText(out / "scenes-Main.json", SceneFile::Write(roots, namer));
 }
 
 // A default record, a full one, and a default one saved over the full one (the binary saver keeps the
@@ -148,10 +149,10 @@ int main(int argc, char** argv)
     Application::SetPersistentDataPath(data);
     Runtime runtime;
     for (const char* target :
-         {"scene_file", "json_save", "binary_save", "stored_settings", "analytics_file"}) {
+         {"scene_file", "level_validate", "json_save", "binary_save", "stored_settings", "analytics_file"}) {
         fs::create_directories(corpus / target);
     }
-    SceneSeeds(corpus / "scene_file");
+    SceneSeeds(corpus / "scene_file", corpus / "level_validate");
     SaveSeed<Kelvane::JsonSaver>(data, corpus / "json_save");
     SaveSeed<Kelvane::BinarySaver>(data, corpus / "binary_save");
     SettingsSeed(data, corpus / "stored_settings");

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,17 +38,24 @@ std::optional<std::string> TemplateName(const GameObject& object)
     std::abort();
 }
 
-void ReadAs(SceneFileKind kind, std::string_view text)
+const char* FileName(SceneFileKind kind)
 {
-    const char* name = kind == SceneFileKind::Scene ? "scenes/Fuzz.json" : "levels/Fuzz.json";
-    Scene storage("Fuzz", false);
-    std::vector<GameObject*> roots;
-    try {
-        roots = SceneFile::Read(name, text, storage, kind, Templates);
-    } catch (const FormatError&) {
-        return;
-    }
+    return kind == SceneFileKind::Scene ? "scenes/Fuzz.json" : "levels/Fuzz.json";
+}
 
+/// The file's roots read into `storage`, or nothing when the reader refuses the text.
+std::optional<std::vector<GameObject*>> Read(SceneFileKind kind, std::string_view text, Scene& storage)
+{
+    try {
+        return SceneFile::Read(FileName(kind), text, storage, kind, Templates);
+    } catch (const FormatError&) {
+        return std::nullopt;
+    }
+}
+
+// The writer does not depend on the kind the trees were read as: once an input is enough.
+void WriteBackAndReadAgain(SceneFileKind kind, const std::vector<GameObject*>& roots)
+{
     std::string written;
     try {
         written = SceneFile::Write(roots, TemplateName);
@@ -56,18 +64,13 @@ void ReadAs(SceneFileKind kind, std::string_view text)
     }
     Scene again("Again", false);
     try {
-        const std::vector<GameObject*> reread = SceneFile::Read(name, written, again, kind, Templates);
+        const std::vector<GameObject*> reread =
+            SceneFile::Read(FileName(kind), written, again, kind, Templates);
         if (SceneFile::Write(reread, TemplateName) != written) {
             Fault("writing what was read back from a written file gives another text", written);
         }
     } catch (const FormatError& error) {
         Fault("a written file does not read back", std::string(error.what()) + "\n" + written);
-    }
-
-    // The level is built by copying the template: the copy walks the whole tree once more.
-    if (kind == SceneFileKind::Template) {
-        GameObject& holder = again.CreateGameObject("Holder");
-        Instantiate(*roots.front(), &holder.transform());
     }
 }
 
@@ -84,7 +87,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    ReadAs(SceneFileKind::Scene, text);
-    ReadAs(SceneFileKind::Template, text);
+    Scene scenes("Fuzz", false);
+    const auto scene = Read(SceneFileKind::Scene, text, scenes);
+    Scene templates("Fuzz", false);
+    const auto level = Read(SceneFileKind::Template, text, templates);
+    if (level) {
+        WriteBackAndReadAgain(SceneFileKind::Template, *level);
+        // The level is built by copying the template: the copy walks the whole tree once more.
+        Scene built("Built", false);
+        GameObject& holder = built.CreateGameObject("Holder");
+        Instantiate(*level->front(), &holder.transform());
+    } else if (scene) {
+        WriteBackAndReadAgain(SceneFileKind::Scene, *scene);
+    }
     return 0;
 }
