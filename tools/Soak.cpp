@@ -13,11 +13,11 @@
 #include "game/GameManager.hpp"
 #include "game/Player.hpp"
 #include "host/headless/HeadlessHost.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/scene/SceneManager.hpp"
-#include "platform/core/Application.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
 #include <CLI/CLI.hpp>
@@ -91,8 +91,8 @@ private:
     std::filesystem::path path_;
 };
 
-/// A trigger wall tagged "Obstacle" across the track halfway along the runner's curve, among the level's
-/// obstacles as a designer would place one: no leg position passes it.
+/// A trigger wall tagged "Obstacle" across the track halfway along the runner's curve, placed in the level
+/// as a designer would place a piece: no leg position passes it.
 bool DropWallAhead(Scene& scene, const GameManager& manager)
 {
     if (!manager.player || !manager.player->spline) {
@@ -100,14 +100,14 @@ bool DropWallAhead(Scene& scene, const GameManager& manager)
     }
     const Spline& spline = *manager.player->spline;
     Transform* level = spline.transform().Parent();
-    Transform* obstacles = level ? level->Find("Obstacles") : nullptr;
-    if (!obstacles) {
+    if (!level) {
         return false;
     }
+    Transform* pieces = level->Find("Pieces");
     const SplineSample at = spline.Sample(spline.Length() * 0.5f);
     GameObject& wall = scene.CreateGameObject("SoakWall");
     wall.SetTag("Obstacle");
-    wall.transform().SetParent(obstacles);
+    wall.transform().SetParent(pieces ? pieces : level);
     wall.transform().SetPositionAndRotation(at.location, at.rotation);
     auto& box = wall.AddComponent<BoxCollider>();
     box.isTrigger = true;
