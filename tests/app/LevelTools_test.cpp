@@ -111,6 +111,14 @@ TEST(LevelTools, ValidateGivesOneLocatedLineForEachFaultOfALevelFile)
                                 "transform": {"position": [0, 0.5, 60], "scale": [8, 2, 0.6]},
                                 "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]})"),
          "object 'Small/Pieces/WallAcross': the bot lost here, "},
+        // A node thrown far off: the track would take millions of rails, and the checks that measure along
+        // the curve once never ended on it.
+        {"FarNode",
+         Level(Gate(R"({"TrackPlacement": {"distance": 40}})"), R"({"instance": "prefabs/FinishLine"})",
+               R"({"instance": "prefabs/Runner"})",
+               R"({"instance": "prefabs/Track", "overrides": {"Spline":
+                   {"nodes": [[0, 0, 0], [0, 0, 60], [1.3e11, 0, 120]]}}})"),
+         "the game reported: RailTrack on 'Track': a curve "},
         {"NothingToDo", Level(""),
          "object 'Small': won without steering: nothing on the track asks the legs to move"},
     };
