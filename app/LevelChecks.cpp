@@ -343,14 +343,20 @@ std::string LevelPath(const GameObject& object)
 
 float DistanceAlong(const Spline& curve, Vector3 point, float* lateral)
 {
-    // Samples half a unit apart, then a few halvings around the nearest.
+    // Samples half a unit apart, then a few halvings around the nearest. The samples are counted, and
+    // fewer on a curve too long for them: a float sum stops moving once it is far larger than its step.
+    constexpr double MostSamples = 100000;
     const float length = curve.Length();
+    const double samples =
+        std::isfinite(length) && length > 0 ? std::min(std::ceil(length / 0.5), MostSamples) : 0;
+    const float spacing = samples > 0 ? static_cast<float>(length / samples) : 0;
     const auto gap = [&](float d) { return (curve.Sample(d).location - point).SqrMagnitude(); };
     float best = 0;
-    for (float d = 0; d <= length; d += 0.5f) {
+    for (int i = 1; i <= static_cast<int>(samples); ++i) {
+        const float d = std::min(static_cast<float>(i * static_cast<double>(spacing)), length);
         best = gap(d) < gap(best) ? d : best;
     }
-    for (float step = 0.25f; step > 0.01f; step /= 2) {
+    for (float step = spacing / 2; step > 0.01f; step /= 2) {
         const float before = std::max(best - step, 0.0f);
         const float after = std::min(best + step, length);
         best = gap(before) < gap(best) ? before : gap(after) < gap(best) ? after : best;

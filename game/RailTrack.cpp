@@ -2,6 +2,7 @@
 
 #include "game/TrackPlacement.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/render/MeshRenderer.hpp"
@@ -24,6 +25,10 @@ namespace {
 // Segments overlap by this much, so that a foot sliding from one to the next never meets a seam.
 constexpr float SegmentOverlap = 0.02f;
 
+// Rails and supports a track may lay: a hundred times a long level's. A far-flung node or a tiny segment
+// would otherwise lay pieces until memory runs out.
+constexpr double MostPieces = 20000;
+
 GameObject& Piece(Scene& scene, std::string name, GameObject& parent, PrimitiveType mesh,
                   const Ref<Material>& material)
 {
@@ -44,6 +49,17 @@ void RailTrack::Build()
         return;
     }
     const float length = curve->Length();
+    // Counted, not summed: a float sum stops moving once it is far larger than the step.
+    const double segments = std::floor(static_cast<double>(length) / segmentLength);
+    const double supportRows =
+        supportSpacing > 0 ? std::floor(static_cast<double>(length) / supportSpacing) + 1 : 0;
+    if (!(segments * 2 + supportRows * 2 <= MostPieces)) {
+        Log::Error(
+            fmt::format("RailTrack on '{}': a curve {} long, in segments of {} with supports every {}, "
+                        "takes more than {} pieces: no rails laid",
+                        gameObject().Name(), length, segmentLength, supportSpacing, MostPieces));
+        return;
+    }
     std::vector<std::pair<float, float>> gaps;
     for (const TrackPlacement* piece :
          transform().Root().gameObject().GetComponentsInChildren<TrackPlacement>(true)) {
@@ -61,7 +77,11 @@ void RailTrack::Build()
     GameObject& rails = staging.CreateGameObject("Rails");
     GameObject& supports = staging.CreateGameObject("Supports");
     int railIndex = 0;
-    for (float d = 0; d + segmentLength <= length; d += segmentLength) {
+    for (int segment = 0; segment < static_cast<int>(segments); ++segment) {
+        const float d = static_cast<float>(segment * static_cast<double>(segmentLength));
+        if (d + segmentLength > length) {
+            break;
+        }
         const float middle = d + segmentLength / 2;
         if (inGap(middle)) {
             continue;
@@ -81,7 +101,11 @@ void RailTrack::Build()
         ++railIndex;
     }
     int supportIndex = 0;
-    for (float d = 0; supportSpacing > 0 && d <= length; d += supportSpacing) {
+    for (int row = 0; row < static_cast<int>(supportRows); ++row) {
+        const float d = static_cast<float>(row * static_cast<double>(supportSpacing));
+        if (d > length) {
+            break;
+        }
         if (inGap(d)) {
             continue;
         }

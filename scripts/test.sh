@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything (tests and benchmarks) with a preset (default release) and runs every test.
+# Builds everything (tests and benchmarks) and runs every test: with no argument the release preset, then
+# the fuzz preset (clang; the layers and the fuzz targets alone), whose tests run each fuzz target for 30 s
+# side by side. With a preset name (release, debug, asan, tsan, fuzz), that preset alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset="${1:-release}"
 scripts/setup.sh
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --parallel "$(nproc)"
-ctest --preset "$preset" --parallel "$(nproc)" --timeout 600
+presets=("${1:-release}")
+[ $# -gt 0 ] || presets+=(fuzz)
+for preset in "${presets[@]}"; do
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" --parallel "$(nproc)"
+  ctest --preset "$preset" --parallel "$(nproc)" --timeout 600
+done

@@ -46,10 +46,10 @@ std::optional<SoundClip> LoadSoundClip(const std::filesystem::path& file, int sa
     SoundClip clip;
     clip.sampleRate = sampleRate;
     clip.samples.resize(bytes / sizeof(std::int16_t));
-    std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(std::int16_t));
     if (clip.samples.empty()) {
         return Refuse(file, "holds no sound");
     }
+    std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(std::int16_t));
     return clip;
 }
 

@@ -59,6 +59,12 @@ bool ObjectSlots::IsLive(std::uint32_t slot, std::uint32_t generation)
     return slot < slots.size() && slots[slot].live && slots[slot].generation == generation;
 }
 
+std::size_t ObjectSlots::LiveCount()
+{
+    const auto& registry = TheRegistry();
+    return registry.slots.size() - registry.freeSlots.size();
+}
+
 std::uint32_t ObjectSlots::Generation(std::uint32_t slot)
 {
     return TheRegistry().slots[slot].generation;

@@ -5,6 +5,7 @@
 
 #include "platform/core/TypeName.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ struct ObjectSlots {
     static bool IsLive(std::uint32_t slot, std::uint32_t generation);
     static std::uint32_t Generation(std::uint32_t slot);
     static std::uint32_t SlotOf(const Object& object) { return object.slot_; }
+    /// Engine objects alive now, in every scene and outside any: a leak shows as a count that grows.
+    static std::size_t LiveCount();
 };
 
 } // namespace Engine

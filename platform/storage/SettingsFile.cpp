@@ -140,13 +140,13 @@ bool ReportsAnUnreadPage(std::string_view finding)
     return !IsCorruption(code);
 }
 
-// Runs the integrity check: SQLITE_OK for a sound file, SQLITE_CORRUPT with `findings` for a damaged
-// one, SQLITE_IOERR with `findings` when pages could not be read, or the code of a check that failed.
-int Check(sqlite3* db, std::string& findings)
+// Runs one check pragma: SQLITE_OK for a sound file, SQLITE_CORRUPT with `findings` for a damaged one,
+// SQLITE_IOERR with `findings` when pages could not be read, or the code of a check that failed.
+int RunCheck(sqlite3* db, const char* pragma, std::string& findings)
 {
     sqlite3_stmt* check = nullptr;
     ClearSystemError();
-    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    int code = sqlite3_prepare_v2(db, pragma, -1, &check, nullptr);
     int rows = 0;
     bool unread = false;
     while (code == SQLITE_OK && (ClearSystemError(), code = sqlite3_step(check)) == SQLITE_ROW) {
@@ -171,6 +171,19 @@ int Check(sqlite3* db, std::string& findings)
         findings += "; " + std::to_string(rows) + " findings in all";
     }
     return rows == 0 ? SQLITE_OK : unread ? SQLITE_IOERR : SQLITE_CORRUPT;
+}
+
+// The integrity checks. The quick one reads every page and names those it could not read; it does not
+// compare an index with its table, and a key index that disagrees with the table makes later writes
+// vanish without an error, so a file it finds sound gets the full check too (a few pages: no cost).
+int Check(sqlite3* db, std::string& findings)
+{
+    for (const char* pragma : {"PRAGMA quick_check", "PRAGMA integrity_check"}) {
+        if (const int code = RunCheck(db, pragma, findings); code != SQLITE_OK) {
+            return code;
+        }
+    }
+    return SQLITE_OK;
 }
 
 OpenAttempt TryOpen(const std::filesystem::path& file, Access access, int busyTimeoutMs)

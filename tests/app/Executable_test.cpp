@@ -129,7 +129,7 @@ TEST(Executable, LevelsAllPlaysEveryTemplateAndLeavesNoScratchFolder)
         }
         const Finished run = RunGame(arguments, {"TMPDIR=" + temp.Path().string()});
         EXPECT_EQ(run.exitCode, 0) << run.Last();
-        EXPECT_EQ(TableRows(run), 10);
+        EXPECT_EQ(TableRows(run), 20);
         EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "with --data-dir: " << withDataDir;
     }
     EXPECT_TRUE(std::filesystem::exists(data / "settings.sqlite"));
@@ -149,17 +149,23 @@ TEST(Executable, LevelsAllEndsEveryRowWithTheLevelsDifficultyFigure)
     const std::regex row(
         R"(\d+ +levels/Level\d\d +(won|lost|unfinished) +\d+\.\d +\d+ +\d+ +(\d\.\d[05]|-))");
     int rows = 0;
+    std::vector<float> figures;
     for (const std::string& line : run.lines) {
         std::smatch figure;
         if (std::regex_match(line, figure, row)) {
             ++rows;
             if (figure[2] != "-") {
                 EXPECT_LE(std::stof(figure[2]), 3.0f) << line;
+                figures.push_back(std::stof(figure[2]));
             }
         }
     }
     EXPECT_EQ(rows, TableRows(run));
-    EXPECT_EQ(rows, 10);
+    EXPECT_EQ(rows, 20);
+    // The shipped levels get harder in play order, never easier, and the last ones clearly so.
+    ASSERT_EQ(figures.size(), 20u) << "every shipped level is won";
+    EXPECT_TRUE(std::is_sorted(figures.begin(), figures.end()));
+    EXPECT_GE(figures.back(), figures.front() + 0.3f);
 }
 
 TEST(Executable, LevelsAllWithoutAUsableTemporaryFolderNeedsOnlyADataDirectory)
@@ -176,7 +182,7 @@ TEST(Executable, LevelsAllWithoutAUsableTemporaryFolderNeedsOnlyADataDirectory)
         const Finished given = RunGame(
             {"--levels", "all", "--assets", Assets, "--data-dir", data.Path().string()}, {"TMPDIR=" + temp});
         EXPECT_EQ(given.exitCode, 0) << temp << ": " << given.Last();
-        EXPECT_EQ(TableRows(given), 10);
+        EXPECT_EQ(TableRows(given), 20);
     }
 }
 

@@ -111,6 +111,14 @@ TEST(LevelTools, ValidateGivesOneLocatedLineForEachFaultOfALevelFile)
                                 "transform": {"position": [0, 0.5, 60], "scale": [8, 2, 0.6]},
                                 "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]})"),
          "object 'Small/Pieces/WallAcross': the bot lost here, "},
+        // A node thrown far off: the track would take millions of rails, and the checks that measure along
+        // the curve once never ended on it.
+        {"FarNode",
+         Level(Gate(R"({"TrackPlacement": {"distance": 40}})"), R"({"instance": "prefabs/FinishLine"})",
+               R"({"instance": "prefabs/Runner"})",
+               R"({"instance": "prefabs/Track", "overrides": {"Spline":
+                   {"nodes": [[0, 0, 0], [0, 0, 60], [1.3e11, 0, 120]]}}})"),
+         "the game reported: RailTrack on 'Track': a curve "},
         {"NothingToDo", Level(""),
          "object 'Small': won without steering: nothing on the track asks the legs to move"},
     };
@@ -152,7 +160,7 @@ TEST(LevelTools, PreviewDrawsTheLevelFromAboveWithItsGatesInTheirColours)
 {
     TempDir dir;
     const auto png = dir / "level.png";
-    const Finished run = RunGame({"preview", Assets + "/levels/Level04.json", "--out", png.string(),
+    const Finished run = RunGame({"preview", Assets + "/levels/Level08.json", "--out", png.string(),
                                   "--width", "300", "--height", "520", "--assets", Assets});
     ASSERT_FALSE(run.Has("no offscreen drawing")) << "needs the offscreen driver";
     ASSERT_EQ(run.exitCode, 0) << run.Last();
@@ -161,7 +169,8 @@ TEST(LevelTools, PreviewDrawsTheLevelFromAboveWithItsGatesInTheirColours)
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(width, 300);
     EXPECT_EQ(height, 520);
-    // The fourth level has closed, neutral and spread gates and a wall pair: each colour shows somewhere.
+    // The eighth level has closed, neutral and spread gates, a low block and wall pairs: each colour shows
+    // somewhere.
     struct Wanted {
         const char* what;
         bool (*is)(int r, int g, int b);

@@ -5,6 +5,7 @@
 #include "kelvane/scene/InputPanel.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/AnalyticsFile.hpp"
 #include "platform/services/AnalyticsRecorder.hpp"
@@ -16,11 +17,129 @@
 #include "support/RuntimeFixture.hpp"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 using namespace Engine;
+
+namespace {
+
+/// The number of level templates scene 0 lists, read from the scene file itself so that every template
+/// gets its own case.
+int ShippedLevelCount()
+{
+    std::ifstream in(SPLITRAIL_SOURCE_DIR "/assets/scenes/Main.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    int count = 0;
+    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        if (node.is_object()) {
+            if (node.value("type", "") == "GameManager" && node.contains("fields")) {
+                count = static_cast<int>(node["fields"].value("levels", nlohmann::json::array()).size());
+            }
+            for (const auto& [key, child] : node.items()) {
+                walk(child);
+            }
+        } else if (node.is_array()) {
+            for (const auto& child : node) {
+                walk(child);
+            }
+        }
+    };
+    walk(scene);
+    return count;
+}
+
+/// Whether the segment from `from` to `to` passes through the box (slab test).
+bool Crosses(Vector3 from, Vector3 to, Vector3 low, Vector3 high)
+{
+    float enter = 0;
+    float leave = 1;
+    const std::array<float, 3> start{from.x, from.y, from.z};
+    const std::array<float, 3> along{to.x - from.x, to.y - from.y, to.z - from.z};
+    const std::array<float, 3> lows{low.x, low.y, low.z};
+    const std::array<float, 3> highs{high.x, high.y, high.z};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        if (std::abs(along[axis]) < 1e-6f) {
+            if (start[axis] < lows[axis] || start[axis] > highs[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float a = (lows[axis] - start[axis]) / along[axis];
+        float b = (highs[axis] - start[axis]) / along[axis];
+        if (a > b) {
+            std::swap(a, b);
+        }
+        enter = std::max(enter, a);
+        leave = std::min(leave, b);
+        if (enter > leave) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The alpha a mesh is drawn with: its main colour's, "_Color" or else "_BaseColor".
+float DrawnAlpha(const Material* material)
+{
+    if (material && material->HasProperty("_Color")) {
+        return material->GetColor("_Color").a;
+    }
+    if (material && material->HasProperty("_BaseColor")) {
+        return material->GetColor("_BaseColor").a;
+    }
+    return 1;
+}
+
+/// The name of the first drawn opaque mesh, outside the runner, whose world bounds the sight line from the
+/// camera to the runner's head or body crosses; empty when nothing hides the runner.
+std::string WhatHidesTheRunner(const Camera& camera, const Player& player)
+{
+    const Transform* head = player.transform().Find("Model/Head");
+    const Transform* body = player.transform().Find("Model/Body");
+    if (!head || !body) {
+        return "(no head or body)";
+    }
+    const Vector3 eye = camera.transform().Position();
+    for (GameObject* object : Runtime::Current().ActiveScene().AllObjects()) {
+        if (!object->ActiveInHierarchy() || object->transform().IsChildOf(player.transform())) {
+            continue;
+        }
+        for (const MeshRenderer* renderer : object->GetComponents<MeshRenderer>()) {
+            // As the renderer sorts them: alpha below 1 blends, alpha 0 is not drawn at all.
+            if (!renderer->Enabled() || DrawnAlpha(renderer->sharedMaterial()) < 1) {
+                continue;
+            }
+            // The built-in meshes' own bounds: a 1-unit cube and sphere, capsules and cylinders 2 units
+            // tall, the plane 10 units square.
+            Vector3 extent{0.5f, 0.5f, 0.5f};
+            if (renderer->mesh == PrimitiveType::Capsule || renderer->mesh == PrimitiveType::Cylinder) {
+                extent = {0.5f, 1, 0.5f};
+            } else if (renderer->mesh == PrimitiveType::Plane) {
+                extent = {5, 0, 5};
+            }
+            Vector3 low{1e30f, 1e30f, 1e30f};
+            Vector3 high{-1e30f, -1e30f, -1e30f};
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 local{corner & 1 ? extent.x : -extent.x, corner & 2 ? extent.y : -extent.y,
+                                    corner & 4 ? extent.z : -extent.z};
+                const Vector3 world = renderer->transform().TransformPoint(local);
+                low = Vector3::Min(low, world);
+                high = Vector3::Max(high, world);
+            }
+            if (Crosses(eye, head->Position(), low, high) || Crosses(eye, body->Position(), low, high)) {
+                return object->Name();
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 class ShippedGameTest : public RuntimeTest {
 protected:
@@ -54,15 +173,24 @@ protected:
 
 class EveryShippedLevel : public ShippedGameTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInView)
+TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInViewAndNeverHidden)
 {
     LevelProgress(GetParam()).Store();
     int framesOutOfView = 0;
+    int framesHidden = 0;
+    std::string firstHider;
     everyFrame = [&] {
         const Camera* camera = Camera::Main();
         const Player* player = GameManager::Instance().player.Get();
         if (!camera || !player || !camera->IsInView(player->transform().Position())) {
             ++framesOutOfView;
+            return;
+        }
+        if (const std::string hider = WhatHidesTheRunner(*camera, *player); !hider.empty()) {
+            ++framesHidden;
+            if (firstHider.empty()) {
+                firstHider = hider;
+            }
         }
     };
     HapticsRecorder haptics;
@@ -70,6 +198,8 @@ TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInView)
     ASSERT_TRUE(Play(bot));
     EXPECT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
     EXPECT_EQ(framesOutOfView, 0);
+    EXPECT_EQ(framesHidden, 0) << "for " << framesHidden / 60.0f << " s of " << bot.Seconds()
+                               << " s, first by " << firstHider;
     EXPECT_GT(haptics.Count(HapticImpact::Light), 10) << "the feet slide on the rails";
     EXPECT_EQ(haptics.Count(HapticImpact::Medium), 2 + bot.GatesPassed() + bot.GatesRejected())
         << "the start, each gate once, the win";
@@ -78,7 +208,7 @@ TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInView)
     EXPECT_EQ(LevelProgress::Stored().Counter(), GetParam() + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(0, ShippedLevelCount()));
 
 TEST_F(ShippedGameTest, ALevelLeftIdleForTenMinutesKeepsItsScenery)
 {
@@ -92,7 +222,7 @@ TEST_F(ShippedGameTest, ALevelLeftIdleForTenMinutesKeepsItsScenery)
 
 TEST_F(ShippedGameTest, WithoutSteeringNoLevelIsWon)
 {
-    for (int level = 0; level < 10; ++level) {
+    for (int level = 0; level < ShippedLevelCount(); ++level) {
         LevelProgress(level).Store();
         AutoplayBot bot;
         Play(bot, false, 60 * 70);
@@ -158,16 +288,16 @@ TEST_F(ShippedGameTest, AfterTheStartTheTriggerIsGoneWhileDragsStillSteer)
 
 TEST_F(ShippedGameTest, TheCounterPicksTheTemplateModuloTheListAndTheLevelNumberKeepsGrowing)
 {
-    LevelProgress(12).Store();
+    LevelProgress(22).Store();
     EXPECT_TRUE(SceneManager::LoadSceneNow(0));
     GameManager& manager = GameManager::Instance();
-    ASSERT_EQ(manager.levels.size(), 10u);
-    EXPECT_NE(scene().Find("Level03"), nullptr) << "12 mod 10 selects the third template";
+    ASSERT_EQ(manager.levels.size(), 20u);
+    EXPECT_NE(scene().Find("Level03"), nullptr) << "22 mod 20 selects the third template";
     auto& events = runtime.GetService<EventSystem>();
     events.PointerDown(1, {540, 800});
     Frames(1);
     ASSERT_EQ(analytics.Reports().size(), 1u);
-    EXPECT_EQ(analytics.Reports()[0], AnalyticsReport::Started("13"));
+    EXPECT_EQ(analytics.Reports()[0], AnalyticsReport::Started("23"));
 }
 
 // The level files are their own source: scene 0 plays each of them once, in the order of their names,

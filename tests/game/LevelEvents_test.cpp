@@ -190,11 +190,12 @@ TEST_F(ShippedMomentsTest, AWonLevelSoundsItsStartEveryGateAndTheWin)
 
 TEST_F(ShippedMomentsTest, AThrowBackSoundsAndBringsTheSwipePromptBackUntilTheNextGate)
 {
-    // A player who sees nothing ahead meets every gate with the legs as they were.
-    AutoplayBot::Human blind;
-    blind.reactionSeconds = 0.25f;
-    blind.lookAheadSeconds = 0.0f;
-    AutoplayBot bot(blind);
+    // A player who sees each gate too late to react meets it with the legs as they were, and is thrown
+    // back before learning what it asks.
+    AutoplayBot::Human late;
+    late.reactionSeconds = 0.25f;
+    late.lookAheadSeconds = 0.05f;
+    AutoplayBot bot(late);
     const SwipePrompt& prompt = *scene().FindFirstObjectByType<SwipePrompt>();
     int promptedAt = -1;
     Play(bot, [&] {

@@ -127,6 +127,41 @@ TEST_F(RailTrackTest, ACopyOfABuiltLevelKeepsOneSetOfRails)
     EXPECT_EQ(again.transform().Find("Track")->ChildCount(), 2);
 }
 
+// A node thrown far off (as a slip of the keyboard in a level file does) or a tiny segment would lay
+// pieces until memory ran out, and past a float sum's reach the laying loop never ended: the track refuses
+// with one line naming it and lays nothing.
+TEST_F(RailTrackTest, ATrackThatWouldTakeTooManyPiecesLaysNoneAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::vector<Vector3> nodes;
+        float segmentLength;
+        float supportSpacing;
+    };
+    const Case cases[] = {
+        {"a node far off", {{0, 0, 0}, {0, 0, 14}, {1.3e11f, 7, 190}}, 3, 12},
+        {"a tiny segment", {{0, 0, 0}, {0, 0, 30}}, 1e-6f, 12},
+        {"tiny support spacing", {{0, 0, 0}, {0, 0, 30}}, 3, 1e-6f},
+    };
+    Level();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        level.transform().Find("Track")->gameObject().GetComponent<Spline>()->nodes = c.nodes;
+        rails->segmentLength = c.segmentLength;
+        rails->supportSpacing = c.supportSpacing;
+        log.Clear();
+
+        GameObject& built = Instantiate(level);
+
+        EXPECT_EQ(built.transform().Find("Track")->ChildCount(), 0);
+        const auto errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("RailTrack on 'Track': a curve ", 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find("no rails laid"), std::string::npos) << errors[0];
+        DestroyImmediate(&built);
+    }
+}
+
 TEST_F(RailTrackTest, AFootTriggerMeetsTheRailItStandsOn)
 {
     Instantiate(Level());

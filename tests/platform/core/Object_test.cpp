@@ -44,6 +44,18 @@ TEST_F(ObjectTest, DestroyIsDeferredToTheEndOfTheFrame)
     EXPECT_EQ(scene().ObjectCount(), 0);
 }
 
+TEST_F(ObjectTest, TheLiveCountFollowsCreationAndTheEndOfFrameFree)
+{
+    const std::size_t before = ObjectSlots::LiveCount();
+    auto& object = GameObject::Create("counted");
+    object.AddComponent<Marker>();
+    EXPECT_EQ(ObjectSlots::LiveCount(), before + 3) << "the object, its transform and its component";
+    Destroy(object);
+    EXPECT_EQ(ObjectSlots::LiveCount(), before + 3) << "a pending destroy is still alive";
+    Frames(1);
+    EXPECT_EQ(ObjectSlots::LiveCount(), before);
+}
+
 TEST_F(ObjectTest, UseOfAMissingObjectThrowsNullReferenceError)
 {
     Ref<GameObject> empty;

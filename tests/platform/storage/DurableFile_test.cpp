@@ -266,3 +266,48 @@ TEST_F(DurableFileTest, ADoneStepWhoseDirectoryCannotBeFlushedSucceedsWithAWarni
                   c.fileAfter ? std::vector<std::string>{"data.json"} : std::vector<std::string>{});
     }
 }
+
+// The unlinks the sweeps above do not reach: a removal whose unlink fails is refused, naming the file
+// and the cause, and keeps the file; a stale temporary that cannot be removed costs the replacement
+// nothing but one warning naming it.
+TEST_F(DurableFileTest, AnUnlinkThatFailsKeepsTheFileOrOnlyWarnsAboutAStaleTemporary)
+{
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::filesystem::path stale = dir / ("data.json.tmp-" + std::to_string(ended) + "-3");
+    for (const int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(std::strerror(error));
+        WriteBytes(target, "old");
+        LogCapture log;
+        std::string message;
+        {
+            FaultyFileOps faults(1, error);
+            try {
+                DurableFile::Remove(target);
+            } catch (const IoError& failure) {
+                message = failure.what();
+            }
+            EXPECT_EQ(faults.FailedCall(), "unlink");
+        }
+        EXPECT_EQ(message, "could not delete " + target.string() + ": " + std::strerror(error));
+        EXPECT_EQ(ReadBytes(target), "old");
+        EXPECT_TRUE(log.Lines().empty());
+
+        WriteBytes(stale, "half");
+        {
+            FaultyFileOps faults(1, error);
+            EXPECT_NO_THROW(DurableFile::Replace(target, "new"));
+            EXPECT_EQ(faults.FailedCall(), "unlink");
+        }
+        EXPECT_EQ(ReadBytes(target), "new");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+        EXPECT_EQ(log.Lines()[0].text, "Could not remove the stale temporary file " + stale.string() + ": " +
+                                           std::strerror(error));
+        std::filesystem::remove(stale);
+    }
+}

@@ -417,6 +417,41 @@ TEST_F(StoredSettingsTest, AWriteThatFailsLaterIsOneErrorLineAndLosesNothingElse
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A key index that disagrees with its table (one key's entry overwritten, as a torn page may leave it)
+// passes a quick check, and with it the next writes vanished without a word: the full check finds it, so
+// the file is kept aside as damaged and what is written afterwards lasts.
+TEST_F(StoredSettingsTest, AKeyIndexThatDisagreesWithItsTableIsDamageAndLosesNoLaterWrite)
+{
+    StoredSettings::SetInt("Level", 7);
+    StoredSettings::SetString("Player", "Ada");
+    StoredSettings::Close();
+    std::string bytes = ReadBytes(SettingsFile());
+    // The table's row holds "PlayerAda"; the index's entry holds the key alone, followed by the row id.
+    std::size_t entry = std::string::npos;
+    for (auto at = bytes.find("Player"); at != std::string::npos; at = bytes.find("Player", at + 1)) {
+        if (bytes.compare(at + 6, 3, "Ada") != 0) {
+            entry = at;
+        }
+    }
+    ASSERT_NE(entry, std::string::npos);
+    bytes.replace(entry, 6, "Absent");
+    WriteBytes(SettingsFile(), bytes);
+
+    log.Clear();
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    StoredSettings::SetInt("Level", 8);
+    StoredSettings::SetString("Player", "Bo");
+    StoredSettings::DeleteKey("Absent");
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 8);
+    Restart();
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 8);
+    EXPECT_EQ(StoredSettings::GetString("Player"), "Bo");
+    const auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Contains(errors[0], SettingsFile().string() + " is corrupt (integrity check: ")) << errors[0];
+    EXPECT_EQ(FilesKeptAside().size(), 1u);
+}
+
 TEST_F(StoredSettingsTest, AStoredNumberOutsideTheIntegerRangeReadsTheDefault)
 {
     StoredSettings::SetInt("Level", 1);
@@ -690,6 +725,92 @@ TEST_F(StoredSettingsFaultTest, AFaultAtAnyStepOfAWriteKeepsTheStoredLevelAndSay
             }
             EXPECT_EQ(StoredSettings::GetInt("After"), k);
             EXPECT_TRUE(log.Lines().empty());
+            EXPECT_TRUE(FilesKeptAside().empty());
+        }
+    }
+}
+
+// The opening sweep above with a disk that is full for one operation: opening writes too (the log's
+// recovery, the schema, the journal mode), and none of it may cost the stored level or a sound file.
+TEST_F(StoredSettingsFaultTest, AFullDiskAtAnyStepOfOpeningStillReadsTheStoredLevel)
+{
+    for (const auto& start : Starts) {
+        SCOPED_TRACE(start.name);
+        StoredSettings::Close();
+        ClearDirectory(dir.Path());
+        FillAndStore(start.levelOnlyInTheLog);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        const Snapshot snapshot(SettingsFile());
+
+        faults.Clear();
+        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+        ASSERT_EQ(StoredSettings::GetInt("Level"), 41);
+        const long operations = faults.Operations(SqliteFaultVfs::Fault::Full);
+        StoredSettings::Close();
+        ASSERT_GT(operations, 0);
+
+        for (long k = 1; k <= operations; ++k) {
+            SCOPED_TRACE("failing operation " + std::to_string(k));
+            snapshot.Restore();
+            log.Clear();
+            faults.FailOnce(k, SqliteFaultVfs::Fault::Full);
+            StoredSettings::Open(SettingsFile());
+            const int level = StoredSettings::GetInt("Level");
+            faults.Clear();
+            StoredSettings::Close();
+            const auto lines = log.Texts();
+
+            EXPECT_EQ(level, 41);
+            EXPECT_TRUE(FilesKeptAside().empty()) << (lines.empty() ? "" : lines[0]);
+            EXPECT_LE(lines.size(), 1u);
+            for (const auto& line : lines) {
+                EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
+                EXPECT_TRUE(Contains(line, "no space left on device")) << line;
+            }
+            log.Clear();
+            ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+            EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
+            EXPECT_EQ(StoredSettings::GetString("key 199"), std::string(40, 'x'));
+            EXPECT_TRUE(log.Lines().empty());
+            StoredSettings::Close();
+        }
+    }
+}
+
+// Closing moves the write-ahead log into the main file: a fault at any step of it, an I/O error or a full
+// disk, leaves the written values where the next start finds them.
+TEST_F(StoredSettingsFaultTest, AFaultAtAnyStepOfClosingKeepsWhatWasWritten)
+{
+    const auto written = [this] {
+        StoredSettings::Close();
+        ClearDirectory(dir.Path());
+        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+        for (int i = 0; i < 50; ++i) {
+            StoredSettings::SetString("key " + std::to_string(i), std::string(40, 'x'));
+        }
+        StoredSettings::SetInt("Level", 41);
+    };
+    for (const auto fault : {SqliteFaultVfs::Fault::Io, SqliteFaultVfs::Fault::Full}) {
+        SCOPED_TRACE(fault == SqliteFaultVfs::Fault::Io ? "an I/O error" : "a full disk");
+        written();
+        faults.Clear();
+        StoredSettings::Close();
+        const long operations = faults.Operations(fault);
+        ASSERT_GT(operations, 0);
+
+        for (long k = 1; k <= operations; ++k) {
+            SCOPED_TRACE("failing operation " + std::to_string(k));
+            written();
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
+            faults.FailOnce(k, fault);
+            StoredSettings::Close();
+            faults.Clear();
+
+            log.Clear();
+            ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+            EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
+            EXPECT_EQ(StoredSettings::GetString("key 49"), std::string(40, 'x'));
+            EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
             EXPECT_TRUE(FilesKeptAside().empty());
         }
     }
