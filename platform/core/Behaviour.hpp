@@ -82,33 +82,29 @@ private:
     template <class T> static constexpr std::uint8_t InheritedSteps()
     {
         using Step = void (Behaviour::*)();
-        std::uint8_t bits = 0;
-        bits |= requires
+        constexpr bool start = requires
         {
             requires std::is_same_v<decltype(&T::Start), Step>;
-        }
-        ? StartBit : 0;
-        bits |= requires
+        };
+        constexpr bool fixedUpdate = requires
         {
             requires std::is_same_v<decltype(&T::FixedUpdate), Step>;
-        }
-        ? FixedUpdateBit : 0;
-        bits |= requires
+        };
+        constexpr bool update = requires
         {
             requires std::is_same_v<decltype(&T::Update), Step>;
-        }
-        ? UpdateBit : 0;
-        bits |= requires
+        };
+        constexpr bool lateUpdate = requires
         {
             requires std::is_same_v<decltype(&T::LateUpdate), Step>;
-        }
-        ? LateUpdateBit : 0;
-        bits |= requires
+        };
+        constexpr bool gui = requires
         {
             requires std::is_same_v<decltype(&T::OnGUI), Step>;
-        }
-        ? GuiBit : 0;
-        return bits;
+        };
+        return static_cast<std::uint8_t>((start ? StartBit : 0) | (fixedUpdate ? FixedUpdateBit : 0) |
+                                         (update ? UpdateBit : 0) | (lateUpdate ? LateUpdateBit : 0) |
+                                         (gui ? GuiBit : 0));
     }
 
     bool enabled_ = true;
