@@ -23,11 +23,19 @@ filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillOb
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
-# The whole process over every level: its table's seconds per wall second. Each level is also replayed
-# for its difficulty column; those runs are not counted, so the figure is a lower bound.
-start=$(date +%s.%N)
-"$build/splitrail" --levels all --data-dir "$scratch/data" >"$scratch/levels.txt" 2>"$scratch/levels.log"
-end=$(date +%s.%N)
+# The whole process over every level: its table's seconds per wall second (and per second of processor
+# time, which a busy machine does not stretch). Each level is also replayed for its difficulty column;
+# those runs are not counted, so the figures are lower bounds.
+python3 - "$build/splitrail" "$scratch" >"$scratch/levels.time" <<'EOF_TIME'
+import resource, subprocess, sys, time
+begun = time.monotonic()
+with open(sys.argv[2] + "/levels.txt", "w") as table, open(sys.argv[2] + "/levels.log", "w") as log:
+    subprocess.run([sys.argv[1], "--levels", "all", "--data-dir", sys.argv[2] + "/data"], stdout=table,
+                   stderr=log, check=True)
+wall = time.monotonic() - begun
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(wall, usage.ru_utime + usage.ru_stime)
+EOF_TIME
 
 # Drawn frames, where this build has the option (offscreen under software GL when there is no display).
 frames=""
@@ -36,7 +44,7 @@ if grep -aq -- "--bench-frames" "$build/splitrail"; then
     grep "fps" | tail -1 || true)"
 fi
 
-python3 - "$scratch/bench.json" "$scratch/levels.txt" "$start" "$end" "$frames" <<'EOF'
+python3 - "$scratch/bench.json" "$scratch/levels.txt" "$scratch/levels.time" "$frames" <<'EOF'
 import json, sys
 
 bench = json.load(open(sys.argv[1]))
@@ -70,8 +78,9 @@ try:
         parts = row.split()
         if len(parts) >= 4:
             seconds += float(parts[3])
-    wall = float(sys.argv[4]) - float(sys.argv[3])
-    line("--levels all, whole process (table runs only)", f"{seconds / wall:,.0f} s/s", f"{seconds:.0f} s in {wall:.2f} s",
+    wall, processor = (float(value) for value in open(sys.argv[3]).read().split())
+    line("--levels all, whole process (table runs only)", f"{seconds / wall:,.0f} s/s",
+         f"{seconds:.0f} s in {wall:.2f} s ({seconds / processor:,.0f} s/s of processor time)",
          f"{seconds / wall:,.0f}x", ">= 3,000x")
 except KeyError as missing:
     line("(not measured by this build)", str(missing), "", "", "")
@@ -126,8 +135,8 @@ except KeyError as missing:
     line("(not measured by this build)", str(missing), "", "", "")
 
 try:
-    if sys.argv[5]:
-        line("rendered frames (splitrail --bench-frames)", sys.argv[5].strip(), "", "", "")
+    if sys.argv[4]:
+        line("rendered frames (splitrail --bench-frames)", sys.argv[4].strip(), "", "", "")
 except KeyError as missing:
     line("(not measured by this build)", str(missing), "", "", "")
 
