@@ -99,7 +99,7 @@ private:
             curve_ = nullptr;
             return false;
         }
-        if (curve_->Length() < 1) {
+        if (!(curve_->Length() >= 1)) {
             Add(curve_->gameObject(), "Spline", "nodes",
                 fmt::format("the curve is {:.1f} long: it needs two nodes or more, apart", curve_->Length()));
             curve_ = nullptr;
@@ -386,7 +386,7 @@ std::vector<LevelProblem> CheckLevel(const GameObject& level)
 const GameObject* PieceNear(const GameObject& level, float distance)
 {
     const Spline* curve = level.GetComponentInChildren<Spline>();
-    if (curve == nullptr || curve->Length() <= 0) {
+    if (curve == nullptr || !(curve->Length() > 0)) {
         return nullptr;
     }
     const GameObject* nearest = nullptr;

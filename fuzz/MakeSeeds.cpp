@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,8 +56,12 @@ void SceneSeeds(const fs::path& out, const fs::path& levelsOut)
     Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
     const fs::path assets = Resources::AssetsDirectory();
     for (const char* folder : {"levels", "prefabs"}) {
-        for (const auto& entry : fs::directory_iterator(assets / folder)) {
-            const fs::path name = std::string(folder) + "-" + entry.path().filename().string();
+        for (const auto& entry : fs::recursive_directory_iterator(assets / folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".json") {
+                continue;
+            }
+            std::string name = fs::relative(entry.path(), assets).generic_string();
+            std::replace(name.begin(), name.end(), '/', '-');
             fs::copy_file(entry.path(), out / name, fs::copy_options::overwrite_existing);
             if (std::string_view(folder) == "levels") {
                 fs::copy_file(entry.path(), levelsOut / entry.path().filename(),

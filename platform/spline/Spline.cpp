@@ -137,6 +137,10 @@ std::optional<FieldProblem> Spline::Validate() const
     if (nodes.empty()) {
         return FieldProblem{"nodes", "a curve needs at least one node to be sampled"};
     }
+    // Nodes far enough apart overflow the measure, and a curve of no length can be sampled nowhere.
+    if (!std::isfinite(Length())) {
+        return FieldProblem{"nodes", "the curve is too long to be measured: its nodes lie too far apart"};
+    }
     return std::nullopt;
 }
 

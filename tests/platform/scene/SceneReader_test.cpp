@@ -203,6 +203,10 @@ TEST_F(SceneReaderTest, ACurveThatCannotBeSampledIsRefused)
                              "least one node to be sampled";
     EXPECT_EQ(Refusal(curve("{}")), Line(line));
     EXPECT_EQ(Refusal(curve(R"({"nodes": [], "closed": true})")), Line(line));
+    // Nodes far enough apart that the curve's length overflows: nothing could be placed or ridden on it.
+    EXPECT_EQ(Refusal(curve(R"({"nodes": [[0, 0, 0], [-4.6e20, 4, 180], [-26, 4, 190]]})")),
+              Line("object 'Track/Curve': component 'Spline': field 'nodes': the curve is too long to be "
+                   "measured: its nodes lie too far apart"));
 
     WriteAsset("scenes/Curve.json", curve(R"({"nodes": [[0, 0, 1]]})"));
     SceneManager::SetSceneList({"scenes/Curve.json"});
