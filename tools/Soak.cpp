@@ -4,10 +4,13 @@
 // runner so that the bot loses and the retry plays the same level again. The real scene 0, level templates,
 // stored settings and analytics file are used, in a scratch data directory.
 //
-// It prints the resident set size and the heap in use after a warm-up (every template loaded once) and at
-// the end, and the count of live engine objects at the start of each level, which must be the same every
-// time a template is played. Exit status 1 when memory grew past the limit, objects leaked, an error line
-// was logged or a level never ended.
+// The warm-up lasts until every template has been played (a template and its level look are made the
+// first time it is shown) and at least --warmup levels have ended. From then on it measures the resident
+// set size and the heap in use at each level's end, and the count of live engine objects at each level's
+// start: memory at a template's last end against its first after the warm-up (the same point of the same
+// level, so the level being played does not count as growth), and the live count, which must be the same
+// every time a template starts. Exit status 1 when memory grew past the limit, objects leaked, an error
+// line was logged or a level never ended.
 //   splitrail_soak [--levels 1000] [--lose-every 4] [--warmup 20] [--limit-kb 1024]
 #include "game/AutoplaySession.hpp"
 #include "game/GameManager.hpp"
@@ -23,12 +26,15 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -157,8 +163,13 @@ private:
         ++ended_;
         (outcome.result == AutoplayBot::Result::Won ? won_ : lost_) += 1;
         lostTemplate_ = outcome.result == AutoplayBot::Result::Lost ? outcome.templateName : "";
-        if (ended_ == options_.warmup) {
+        if (!warm_ && ended_ >= options_.warmup && templates_ > 0 && seen_.size() >= templates_) {
             warm_ = Measure();
+            warmLevels_ = ended_;
+        } else if (warm_) {
+            const Memory now = Measure();
+            firstEnd_.try_emplace(outcome.templateName, now);
+            lastEnd_[outcome.templateName] = now;
         }
         if (ended_ % 100 == 0) {
             const Memory now = Measure();
@@ -183,11 +194,13 @@ private:
             const GameObject* built = manager->BuiltTemplate();
             const std::string name =
                 built ? SceneManager::TemplateNameOf(*built).value_or(built->Name()) : "(none)";
+            templates_ = manager->levels.size();
+            seen_.insert(name);
             if (!lostTemplate_.empty()) {
                 (name == lostTemplate_ ? retried_ : wrongRetries_) += 1;
             }
             // Counted once every template has been loaded: the first plays add them to the storage scene.
-            if (ended_ >= options_.warmup) {
+            if (warm_) {
                 CountLiveAtStart(name);
             }
         }
@@ -215,15 +228,28 @@ private:
     int Report() const
     {
         const Memory end = Measure();
-        const long rssGrowth = end.rssKb - warm_.rssKb;
-        const long heapGrowth = end.heapKb - warm_.heapKb;
+        long rssGrowth = 0;
+        long heapGrowth = 0;
+        for (const auto& [name, first] : firstEnd_) {
+            rssGrowth = std::max(rssGrowth, lastEnd_.at(name).rssKb - first.rssKb);
+            heapGrowth = std::max(heapGrowth, lastEnd_.at(name).heapKb - first.heapKb);
+        }
         std::printf("soak: %d levels in one process: %d won, %d lost, %d retries of a lost level (%d of "
                     "another), %d error lines\n",
                     ended_, won_, lost_, retried_, wrongRetries_, errors_);
-        std::printf("rss: %.2f MB after %d levels, %.2f MB at the end: growth %+ld kB (limit %ld kB)\n",
-                    warm_.rssKb / 1024.0, options_.warmup, end.rssKb / 1024.0, rssGrowth, options_.limitKb);
-        std::printf("heap in use: %.2f MB after %d levels, %.2f MB at the end: growth %+ld kB\n",
-                    warm_.heapKb / 1024.0, options_.warmup, end.heapKb / 1024.0, heapGrowth);
+        if (!warm_) {
+            std::printf("the warm-up never ended: %zu of %zu templates played in %d levels\n", seen_.size(),
+                        templates_, ended_);
+            return 1;
+        }
+        std::printf(
+            "rss: %.2f MB after the warm-up (%d levels, all %zu templates played), %.2f MB at the end; "
+            "a template's last end against its first: at most %+ld kB (limit %ld kB)\n",
+            warm_->rssKb / 1024.0, warmLevels_, templates_, end.rssKb / 1024.0, rssGrowth, options_.limitKb);
+        std::printf(
+            "heap in use: %.2f MB after the warm-up, %.2f MB at the end; a template's last end against "
+            "its first: at most %+ld kB\n",
+            warm_->heapKb / 1024.0, end.heapKb / 1024.0, heapGrowth);
         std::printf(
             "live objects: %zu now; at the start of a level the same for every replay of its template: "
             "%s\n",
@@ -238,7 +264,14 @@ private:
     }
 
     Options options_;
-    Memory warm_;
+    /// Memory when the warm-up ended, and at the first and the last end of each template after it.
+    std::optional<Memory> warm_;
+    int warmLevels_ = 0;
+    std::map<std::string, Memory> firstEnd_;
+    std::map<std::string, Memory> lastEnd_;
+    /// The templates started so far, and how many the game has.
+    std::set<std::string> seen_;
+    std::size_t templates_ = 0;
     Ref<GameManager> current_;
     std::map<std::string, std::size_t> liveAtStart_;
     /// The template of the level that just ended in a loss, which the retry must play again.
@@ -265,7 +298,7 @@ int main(int argc, char** argv)
     app.add_option("--levels", options.levels, "Levels to play to their end")->check(CLI::PositiveNumber);
     app.add_option("--lose-every", options.loseEvery, "Every Nth level the bot is made to lose (0: never)")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--warmup", options.warmup, "Levels played before memory is first measured")
+    app.add_option("--warmup", options.warmup, "Levels played at least before memory is first measured")
         ->check(CLI::PositiveNumber);
     app.add_option("--limit-kb", options.limitKb, "Largest growth of memory after the warm-up, in kB");
     CLI11_PARSE(app, argc, argv);
