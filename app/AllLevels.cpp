@@ -1,6 +1,7 @@
 #include "app/AllLevels.hpp"
 
 #include "app/CleanDataDirectory.hpp"
+#include "app/DifficultySearch.hpp"
 #include "app/PlayLevel.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelProgress.hpp"
@@ -9,7 +10,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -40,30 +40,22 @@ std::optional<bool> WinsSeeing(HeadlessHost& host, Runtime& runtime, int counter
     return o->result == AutoplayBot::Result::Won;
 }
 
-/// The difficulty figure of the level at `counter` as table text: seconds, or "-" when even the longest
-/// look-ahead loses. Bisection: a longer look-ahead never makes the bot play worse. Nothing when the scene
-/// does not load.
-std::optional<std::string> Difficulty(HeadlessHost& host, Runtime& runtime, int counter, int frameLimit)
+/// The difficulty figure of the level at `counter`, in grid steps (nothing: even the longest look-ahead
+/// loses), searched from `guess`. Nothing at all when the scene does not load.
+std::optional<DifficultySearch::Found> Difficulty(HeadlessHost& host, Runtime& runtime, int counter,
+                                                  int guess, int frameLimit)
 {
-    const auto wins = [&](int steps) { return WinsSeeing(host, runtime, counter, steps, frameLimit); };
-    const std::optional<bool> atLongest = wins(LookAheadSteps);
-    if (!atLongest) {
-        return std::nullopt;
-    }
-    if (!*atLongest) {
+    return DifficultySearch::Smallest(LookAheadSteps, guess, [&](int steps) {
+        return WinsSeeing(host, runtime, counter, steps, frameLimit);
+    });
+}
+
+std::string DifficultyText(const DifficultySearch::Found& found)
+{
+    if (!found.steps) {
         return "-";
     }
-    int losing = -1;
-    int winning = LookAheadSteps;
-    while (winning - losing > 1) {
-        const int middle = (losing + winning) / 2;
-        const std::optional<bool> won = wins(std::max(middle, 0));
-        if (!won) {
-            return std::nullopt;
-        }
-        (*won ? winning : losing) = middle;
-    }
-    return fmt::format("{:.2f}", LookAheadStep * static_cast<float>(winning));
+    return fmt::format("{:.2f}", LookAheadStep * static_cast<float>(*found.steps));
 }
 
 } // namespace
@@ -97,18 +89,21 @@ int PlayAllLevels(const std::filesystem::path& dataDir, int frameLimit)
     std::printf("%-6s %-18s %-8s %8s %7s %9s %10s\n", "level", "template", "result", "seconds", "passed",
                 "rejected", "difficulty");
     int failures = 0;
+    // The levels get harder in play order: each search starts from the figure before it.
+    int guess = 0;
     for (int i = 0; i < count; ++i) {
         // Each template from its own counter, so a loss still leaves the table covering every template.
         LevelProgress(i).Store();
         const std::optional<AutoplayOutcome> o = PlayOneLevel(host, runtime, true, frameLimit);
-        const std::optional<std::string> difficulty =
-            o ? Difficulty(host, runtime, i, frameLimit) : std::nullopt;
+        const std::optional<DifficultySearch::Found> difficulty =
+            o ? Difficulty(host, runtime, i, guess, frameLimit) : std::nullopt;
         if (!difficulty) {
             return 1;
         }
+        guess = difficulty->steps.value_or(LookAheadSteps);
         std::printf("%-6lld %-18s %-8s %8.1f %7d %9d %10s\n", static_cast<long long>(o->level),
                     o->templateName.c_str(), ToString(o->result).c_str(), o->seconds, o->passed, o->rejected,
-                    difficulty->c_str());
+                    DifficultyText(*difficulty).c_str());
         std::fflush(stdout);
         if (o->result != AutoplayBot::Result::Won) {
             ++failures;
