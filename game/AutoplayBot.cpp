@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace Engine;
 
@@ -32,18 +33,31 @@ EventSystem& Events()
     return Runtime::Current().GetService<EventSystem>();
 }
 
-/// The distance along the curve nearest to a world point, by a walk over samples half a unit apart.
-float NearestDistance(const Spline& spline, Vector3 point)
+/// The curve's points half a unit apart from its start, in world space: the bot measures every piece
+/// against the same walk, so it is taken once.
+std::vector<Vector3> Walk(const Spline& spline)
+{
+    std::vector<Vector3> points;
+    const float length = spline.Length();
+    for (float d = 0; d <= length; d += 0.5f) {
+        points.push_back(spline.Point(d));
+    }
+    return points;
+}
+
+/// The distance along the curve nearest to a world point, to the walk's half unit.
+float NearestDistance(const std::vector<Vector3>& walk, Vector3 point)
 {
     float best = 0;
     float bestDistance = std::numeric_limits<float>::max();
-    const float length = spline.Length();
-    for (float d = 0; d <= length; d += 0.5f) {
-        const float gap = (spline.Sample(d).location - point).SqrMagnitude();
+    float d = 0;
+    for (const Vector3 at : walk) {
+        const float gap = (at - point).SqrMagnitude();
         if (gap < bestDistance) {
             bestDistance = gap;
             best = d;
         }
+        d += 0.5f;
     }
     return best;
 }
@@ -75,13 +89,14 @@ struct Placement {
     float halfWidth;
 };
 
-Placement Place(const Spline& spline, Vector3 shift, const Collider& collider)
+Placement Place(const Spline& spline, const std::vector<Vector3>& walk, Vector3 shift,
+                const Collider& collider)
 {
     const WorldShape shape = collider.GetWorldShape();
     const Vector3 centre =
         shape.kind == ShapeKind::Capsule ? (shape.segmentStart + shape.segmentEnd) * 0.5f : shape.center;
     // The runner stands at the curve's point plus `shift`: measure from there.
-    const float distance = NearestDistance(spline, centre - shift);
+    const float distance = NearestDistance(walk, centre - shift);
     const SplineSample sample = spline.Sample(distance);
     const Vector3 right = sample.rotation * Vector3::Right();
     return {distance, Vector3::Dot(centre - shift - sample.location, right),
@@ -124,6 +139,7 @@ void AutoplayBot::Survey(Player& player)
 {
     const Spline& spline = *player.spline;
     const Vector3 shift = player.transformOffset;
+    const std::vector<Vector3> walk = Walk(spline);
     for (Shape* gate : Runtime::Current().ActiveScene().FindObjectsByType<Shape>()) {
         // The gate's figure hangs in the panel whose collider the legs touch.
         const Transform* holder = gate->shape ? gate->shape->Parent() : nullptr;
@@ -131,7 +147,7 @@ void AutoplayBot::Survey(Player& player)
         if (!panel) {
             continue;
         }
-        const Placement at = Place(spline, shift, *panel);
+        const Placement at = Place(spline, walk, shift, *panel);
         demands_.push_back(
             {at.distance, at.halfDepth, static_cast<float>(gate->type), Ref<Shape>(gate), true});
     }
@@ -143,7 +159,7 @@ void AutoplayBot::Survey(Player& player)
         }
         // A piece across the middle of the path passes between legs spread as far as they go; pieces
         // beside it leave a slot that legs closed as far as they go fit through.
-        const Placement at = Place(spline, shift, *collider);
+        const Placement at = Place(spline, walk, shift, *collider);
         const bool acrossTheMiddle = std::abs(at.lateral) < at.halfWidth;
         demands_.push_back(
             {at.distance, at.halfDepth, acrossTheMiddle ? player.offset : -player.offset, {}, false});

@@ -247,6 +247,11 @@ SplineSample Spline::SampleLocal(float distance) const
     return {local.location, Quaternion::LookRotation(local.forward, up)};
 }
 
+Vector3 Spline::Point(float distance) const
+{
+    return transform().LocalToWorldMatrix().MultiplyPoint3x4(LocalAt(distance).location);
+}
+
 SplineSample Spline::Sample(float distance) const
 {
     const LocalPoint local = LocalAt(distance);

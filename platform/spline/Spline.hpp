@@ -40,6 +40,8 @@ public:
     float Length() const;
     /// The point `distance` along the curve, in world space; outside 0..Length() throws ArgumentError.
     SplineSample Sample(float distance) const;
+    /// Where Sample(distance) is, without turning its rotation: for walks that only measure.
+    Vector3 Point(float distance) const;
     /// The same point in the curve object's local space.
     SplineSample SampleLocal(float distance) const;
     /// Rebuilds the table: needed after moving nodes in place (new counts, `closed`, `up` are noticed).

@@ -122,6 +122,11 @@ TEST_F(SplineTest, SamplesAreInWorldSpaceAndLocalSamplesInTheObjectsSpace)
     const SplineSample world = spline.Sample(2.0f);
     EXPECT_TRUE(Near(world.location, {7, 1, 0}, 1e-3f));
     EXPECT_TRUE(Near(world.rotation * Vector3::Forward(), Vector3::Right(), 1e-4f));
+    // The point alone is the sample's, to the bit: walks that measure with it find what samples find.
+    const Vector3 point = spline.Point(2.0f);
+    EXPECT_EQ(point.x, world.location.x);
+    EXPECT_EQ(point.y, world.location.y);
+    EXPECT_EQ(point.z, world.location.z);
 
     const SplineSample local = spline.SampleLocal(2.0f);
     EXPECT_TRUE(Near(local.location, {0, 0, 2}, 1e-3f));
