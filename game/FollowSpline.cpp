@@ -25,7 +25,7 @@ Routine FollowSpline::MoveRoutine()
         }
         const float distance = position * spline->Length();
         // One sample serves both: the location and the rotation are those of the same point.
-        const SplineSample sample = spline->Sample(distance);
+        const SplineSample sample = spline->Sample(distance, cursor_);
         transform().SetPosition(sample.location + offset);
         transform().SetRotation(Quaternion::Lerp(transform().Rotation(), sample.rotation, 0.05f));
         position += speed;

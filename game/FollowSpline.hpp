@@ -24,6 +24,7 @@ public:
         v("position", position);
         v("speed", speed);
         v("offset", offset);
+        v.Transient("cursor", cursor_);
     }
 
 protected:
@@ -31,4 +32,7 @@ protected:
 
 private:
     Engine::Routine MoveRoutine();
+
+    // Where this follower last sampled the curve, which the runner and other followers sample too.
+    Engine::Spline::Cursor cursor_;
 };

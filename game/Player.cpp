@@ -64,7 +64,7 @@ Routine Player::MoveRoutine()
         // curve until its speed carries it forward, instead of asking for a distance the curve refuses.
         const float distance = std::max(position, 0.0f) * spline->Length();
         // One sample serves both: the location and the rotation are those of the same point.
-        const SplineSample sample = spline->Sample(distance);
+        const SplineSample sample = spline->Sample(distance, cursor_);
         transform().SetPosition(sample.location + transformOffset);
         transform().SetRotation(Quaternion::Lerp(transform().Rotation(), sample.rotation, 0.05f));
         currentSpeed += (moveSpeed - currentSpeed) * Mathf::Clamp01(acceleration);

@@ -71,6 +71,7 @@ public:
         v("hapticFrequency", hapticFrequency);
         v.Transient("currentSpeed", currentSpeed);
         v.Transient("slideCounter", slideCounter);
+        v.Transient("cursor", cursor_);
     }
 
     float CurrentSpeed() const { return currentSpeed; }
@@ -100,4 +101,6 @@ private:
     float currentSpeed = 0;
     // The sliding taps' count of fixed steps; a rail contact sets it back.
     int slideCounter = 5;
+    // Where the runner last sampled its curve, which the level's other riders sample too.
+    Engine::Spline::Cursor cursor_;
 };

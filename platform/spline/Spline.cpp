@@ -169,13 +169,14 @@ void Spline::CheckDistance(float distance) const
     }
 }
 
-void Spline::Locate(float distance, std::size_t& span, float& u) const
+void Spline::Locate(float distance, Cursor& cursor, std::size_t& span, float& u) const
 {
     const auto& distances = table_.distances;
     const double wantedDistance = distance;
     // The sub-step whose range holds the distance: the last entry at or below it. Riders ask for
     // distances close to the last one, so the last sub-step and the next are tried before a search.
-    std::size_t step = table_.lastStep;
+    // Either way finds the same entry: the cursor only saves time.
+    std::size_t step = std::min(cursor.step, distances.size() - 1);
     const std::size_t ahead = std::min(step + NearbySteps, distances.size() - 1);
     if (step + 1 < distances.size() && distances[step] <= wantedDistance &&
         wantedDistance < distances[ahead]) {
@@ -187,7 +188,7 @@ void Spline::Locate(float distance, std::size_t& span, float& u) const
         step = static_cast<std::size_t>(std::max<std::ptrdiff_t>(above - distances.begin() - 1, 0));
         step = std::min(step, distances.size() - 2);
     }
-    table_.lastStep = step;
+    cursor.step = step;
     span = step / StepsPerSpan;
     const float from = static_cast<float>(step % StepsPerSpan) / StepsPerSpan;
     const float to = from + 1.0f / StepsPerSpan;
@@ -223,7 +224,7 @@ void Spline::Locate(float distance, std::size_t& span, float& u) const
     }
 }
 
-Spline::LocalPoint Spline::LocalAt(float distance) const
+Spline::LocalPoint Spline::LocalAt(float distance, Cursor& cursor) const
 {
     EnsureTable();
     CheckDistance(distance);
@@ -232,7 +233,7 @@ Spline::LocalPoint Spline::LocalAt(float distance) const
     }
     std::size_t span = 0;
     float u = 0;
-    Locate(distance, span, u);
+    Locate(distance, cursor, span, u);
     const Span& cubic = table_.spans[span];
     Vector3 forward = cubic.Tangent(u);
     if (forward.SqrMagnitude() < 1e-12f) {
@@ -243,21 +244,30 @@ Spline::LocalPoint Spline::LocalAt(float distance) const
 
 SplineSample Spline::SampleLocal(float distance) const
 {
-    const LocalPoint local = LocalAt(distance);
+    const LocalPoint local = LocalAt(distance, table_.last);
     return {local.location, Quaternion::LookRotation(local.forward, up)};
 }
 
 Vector3 Spline::Point(float distance) const
 {
-    return transform().LocalToWorldMatrix().MultiplyPoint3x4(LocalAt(distance).location);
+    return transform().LocalToWorldMatrix().MultiplyPoint3x4(LocalAt(distance, table_.last).location);
+}
+
+SplineSample Spline::ToWorld(const LocalPoint& local) const
+{
+    const Matrix4x4& toWorld = transform().LocalToWorldMatrix();
+    return {toWorld.MultiplyPoint3x4(local.location),
+            Quaternion::LookRotation(toWorld.MultiplyVector(local.forward), toWorld.MultiplyVector(up))};
 }
 
 SplineSample Spline::Sample(float distance) const
 {
-    const LocalPoint local = LocalAt(distance);
-    const Matrix4x4& toWorld = transform().LocalToWorldMatrix();
-    return {toWorld.MultiplyPoint3x4(local.location),
-            Quaternion::LookRotation(toWorld.MultiplyVector(local.forward), toWorld.MultiplyVector(up))};
+    return ToWorld(LocalAt(distance, table_.last));
+}
+
+SplineSample Spline::Sample(float distance, Cursor& cursor) const
+{
+    return ToWorld(LocalAt(distance, cursor));
 }
 
 } // namespace Engine

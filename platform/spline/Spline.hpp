@@ -4,7 +4,7 @@
 // are in world space. A rider that adds its own world offset from the curve object to each sample so
 // follows the curve's shape from where it was placed (levels start the curve at its object's origin).
 // An arc-length table, built on first use, makes a sample cost O(log nodes), and O(1) for a rider that
-// moves on from where it last sampled.
+// moves on from where it last sampled: riders that share a curve each keep a Cursor for that.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -36,10 +36,17 @@ public:
     /// Scene loading refuses a curve that cannot be sampled: it needs a node.
     std::optional<FieldProblem> Validate() const;
 
+    /// Where one rider last sampled the curve; a sample taken through it is the same as without.
+    struct Cursor {
+        std::size_t step = 0;
+    };
+
     /// Total length (0 with fewer than two distinct nodes).
     float Length() const;
     /// The point `distance` along the curve, in world space; outside 0..Length() throws ArgumentError.
     SplineSample Sample(float distance) const;
+    /// The same, found from where `cursor` last was: cheap for a rider moving on a little at a time.
+    SplineSample Sample(float distance, Cursor& cursor) const;
     /// Where Sample(distance) is, without turning its rotation: for walks that only measure.
     Vector3 Point(float distance) const;
     /// The same point in the curve object's local space.
@@ -63,8 +70,9 @@ private:
 
     void EnsureTable() const;
     /// Span and parameter at a distance already checked to lie within the curve.
-    void Locate(float distance, std::size_t& span, float& u) const;
-    LocalPoint LocalAt(float distance) const;
+    void Locate(float distance, Cursor& cursor, std::size_t& span, float& u) const;
+    LocalPoint LocalAt(float distance, Cursor& cursor) const;
+    SplineSample ToWorld(const LocalPoint& local) const;
     void CheckDistance(float distance) const;
 
     // Spans and the distance from the start at each sub-step, for the node count, `closed` and `up` kept.
@@ -79,8 +87,8 @@ private:
         std::size_t nodeCount = 0;
         bool closed = false;
         Vector3 up;
-        // The sub-step the last sample fell in.
-        std::size_t lastStep = 0;
+        // Where the last sample without a cursor of its own fell.
+        Cursor last;
     };
     mutable Table table_;
 };

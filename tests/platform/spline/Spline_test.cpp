@@ -8,7 +8,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -36,6 +38,13 @@ protected:
         return nodes;
     }
 };
+
+/// The same floats, not only close ones: riders must not drift apart from how they sampled before.
+bool SameBits(const SplineSample& a, const SplineSample& b)
+{
+    return std::memcmp(&a.location, &b.location, sizeof a.location) == 0 &&
+           std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) == 0;
+}
 
 } // namespace
 
@@ -207,5 +216,30 @@ TEST_F(SplineTest, ASampleDoesNotDependOnWhatWasSampledBefore)
         EXPECT_EQ(got.location, expected.location) << share;
         EXPECT_EQ(got.rotation, expected.rotation) << share;
         Destroy(&fresh.gameObject());
+    }
+}
+
+TEST_F(SplineTest, RidersWithCursorsSampleWhatAFreshCurveSamples)
+{
+    const std::vector<Vector3> nodes = {{0, 0, 0},    {0.3f, 0, 2}, {4, 1, 3},
+                                        {4.5f, 0, 9}, {-3, -2, 12}, {6, 3, 20}};
+    auto& ridden = MakeCurve(nodes);
+    auto& fresh = MakeCurve(nodes);
+    const float length = ridden.Length();
+    // Two riders far apart and one without a cursor take turns; a cursor from a longer curve still serves.
+    Spline::Cursor ahead;
+    Spline::Cursor behind;
+    Spline::Cursor stale{1000};
+    for (int step = 0; step <= 200; ++step) {
+        const float share = static_cast<float>(step) / 200.0f;
+        for (auto [distance, cursor] :
+             {std::pair{share * length, &ahead}, std::pair{share * share * length, &behind},
+              std::pair{(1 - share) * length, &stale}}) {
+            Spline::Cursor none;
+            const SplineSample expected = fresh.Sample(distance, none);
+            const SplineSample got = ridden.Sample(distance, *cursor);
+            ASSERT_TRUE(SameBits(got, expected)) << distance;
+            ASSERT_TRUE(SameBits(ridden.Sample(distance), expected)) << distance;
+        }
     }
 }
