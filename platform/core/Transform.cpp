@@ -18,19 +18,28 @@ Vector3 DivideSafe(Vector3 a, Vector3 b)
 
 } // namespace
 
-void Transform::MarkDirty()
+void Transform::MarkDirty(bool rotationChanged)
 {
-    // Invariant: a dirty transform has only dirty descendants, so an already dirty one stops the walk.
-    if (worldDirty_) {
+    // Invariants: a stale matrix has only stale matrices below it and a stale rotation only stale
+    // rotations (reading either brings the parents' up to date first); a valid matrix has been read since
+    // the last change. So with nothing read and no valid rotation to stale, nothing below needs the walk.
+    const bool staleRotation = rotationChanged && !rotationDirty_;
+    if (!read_ && !staleRotation) {
         return;
     }
-    worldDirty_ = true;
-    ++changeStamp_;
-    if (observer_) {
-        observer_->TransformChanged(*this, observerTag_);
+    matrixDirty_ = true;
+    inverseValid_ = false;
+    rotationDirty_ = rotationDirty_ || rotationChanged;
+    // Unread changes are one piece of news.
+    if (read_) {
+        read_ = false;
+        ++changeStamp_;
+        if (observer_) {
+            observer_->TransformChanged(*this, observerTag_);
+        }
     }
     for (Transform* child : children_) {
-        child->MarkDirty();
+        child->MarkDirty(rotationChanged);
     }
 }
 
@@ -43,35 +52,40 @@ void Transform::SetObserver(TransformObserver* observer, int tag)
 void Transform::SetLocalPosition(Vector3 position)
 {
     localPosition_ = position;
-    MarkDirty();
+    MarkDirty(false);
 }
 
 void Transform::SetLocalRotation(Quaternion rotation)
 {
     localRotation_ = Quaternion::Normalize(rotation);
-    MarkDirty();
+    MarkDirty(true);
 }
 
 void Transform::SetLocalScale(Vector3 scale)
 {
     localScale_ = scale;
-    MarkDirty();
+    MarkDirty(false);
 }
 
 const Matrix4x4& Transform::LocalToWorldMatrix() const
 {
-    if (worldDirty_) {
+    read_ = true;
+    if (matrixDirty_) {
         const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        if (parent_) {
-            localToWorld_ = parent_->LocalToWorldMatrix() * local;
-            worldRotation_ = Quaternion::Normalize(parent_->Rotation() * localRotation_);
-        } else {
-            localToWorld_ = local;
-            worldRotation_ = localRotation_;
-        }
-        worldDirty_ = false;
+        localToWorld_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+        matrixDirty_ = false;
     }
     return localToWorld_;
+}
+
+const Matrix4x4& Transform::WorldToLocalMatrix() const
+{
+    // Only valid while the matrix has not gone stale since: every walk that stales it clears the flag.
+    if (!inverseValid_) {
+        worldToLocal_ = LocalToWorldMatrix().Inverse();
+        inverseValid_ = true;
+    }
+    return worldToLocal_;
 }
 
 Vector3 Transform::Position() const
@@ -86,7 +100,13 @@ void Transform::SetPosition(Vector3 position)
 
 Quaternion Transform::Rotation() const
 {
-    LocalToWorldMatrix();
+    // Apart from the matrix: riders that move and turn every step read it between the two changes.
+    read_ = true;
+    if (rotationDirty_) {
+        worldRotation_ =
+            parent_ ? Quaternion::Normalize(parent_->Rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
     return worldRotation_;
 }
 
@@ -110,7 +130,7 @@ Vector3 Transform::LossyScale() const
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const
 {
-    return LocalToWorldMatrix().Inverse().MultiplyPoint3x4(point);
+    return WorldToLocalMatrix().MultiplyPoint3x4(point);
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const
@@ -203,9 +223,10 @@ void Transform::KeepWorld(Vector3 worldPosition, Quaternion worldRotation, Vecto
 
 void Transform::Relinked()
 {
-    // The cache was valid for the old parent: clear the flag so the walk reaches every descendant.
-    worldDirty_ = false;
-    MarkDirty();
+    // The cache was valid for the old parent: as if read and valid, so the walk reaches every descendant.
+    read_ = true;
+    rotationDirty_ = false;
+    MarkDirty(true);
 }
 
 Transform& Transform::Root()

@@ -55,7 +55,7 @@ public:
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
 
     const Matrix4x4& LocalToWorldMatrix() const;
-    Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+    const Matrix4x4& WorldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 point) const { return LocalToWorldMatrix().MultiplyPoint3x4(point); }
     Vector3 InverseTransformPoint(Vector3 point) const;
     /// Rotation only.
@@ -100,7 +100,9 @@ private:
     friend class GameObject;
     friend class Scene;
     Transform() = default;
-    void MarkDirty();
+    /// A change of the local values: the world matrix goes stale here and below, the rotation too when
+    /// it turned.
+    void MarkDirty(bool rotationChanged);
     /// Local values that keep these world values under the current parent.
     void KeepWorld(Vector3 worldPosition, Quaternion worldRotation, Vector3 worldScale);
     /// After a change of parent: every world value below is recomputed.
@@ -112,10 +114,16 @@ private:
     Vector3 localScale_ = Vector3::One();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    // Cached world values; valid while worldDirty_ is false.
+    // Cached world values: the matrix while matrixDirty_ is false, its inverse while inverseValid_ is true
+    // too, the rotation while rotationDirty_ is false.
     mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
+    mutable Matrix4x4 worldToLocal_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_ = Quaternion::Identity();
-    mutable bool worldDirty_ = true;
+    mutable bool matrixDirty_ = true;
+    mutable bool inverseValid_ = false;
+    mutable bool rotationDirty_ = true;
+    // A world value was read since the last change: the next change is news (stamp, observer).
+    mutable bool read_ = false;
     // Moves on whenever the cache goes from valid to stale: while stale, nobody can have read the change.
     std::uint64_t changeStamp_ = 0;
     TransformObserver* observer_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -160,6 +161,68 @@ TEST_F(TransformTest, TheObserverHearsOfTheFirstChangeAfterEachReading)
     child.transform().Position();
     parent.transform().SetPosition({5, 0, 0});
     EXPECT_EQ(observer.notices, 2);
+}
+
+TEST_F(TransformTest, WorldValuesReadInAnyOrderFollowEveryKindOfChangeAbove)
+{
+    // A rider's step: move, read the rotation, turn; its parent and grandparent move and turn between.
+    // Every reading matches a fresh chain built with the same local values.
+    auto& grand = GameObject::Create("grand");
+    auto& parent = GameObject::Create("parent");
+    auto& rider = GameObject::Create("rider");
+    parent.transform().SetParent(&grand.transform(), false);
+    rider.transform().SetParent(&parent.transform(), false);
+    const auto fresh = [&] {
+        auto& g = GameObject::Create("g");
+        auto& p = GameObject::Create("p");
+        auto& r = GameObject::Create("r");
+        p.transform().SetParent(&g.transform(), false);
+        r.transform().SetParent(&p.transform(), false);
+        for (auto [from, to] : {std::pair{&grand, &g}, std::pair{&parent, &p}, std::pair{&rider, &r}}) {
+            to->transform().SetLocalPosition(from->transform().LocalPosition());
+            to->transform().SetLocalRotation(from->transform().LocalRotation());
+            to->transform().SetLocalScale(from->transform().LocalScale());
+        }
+        return &r.transform();
+    };
+    const std::vector<std::function<void()>> changes = {
+        [&] {
+            rider.transform().SetPosition({1, 2, 3});
+        },
+        [&] {
+            grand.transform().SetPosition({-4, 0, 2});
+        },
+        [&] { rider.transform().SetRotation(Quaternion::Euler(0, 30, 0)); },
+        [&] {
+            parent.transform().SetLocalScale({2, 1, 2});
+        },
+        [&] { grand.transform().SetRotation(Quaternion::Euler(10, 0, 20)); },
+        [&] {
+            parent.transform().SetLocalPosition({0, 5, 0});
+        },
+        [&] { parent.transform().SetLocalRotation(Quaternion::Euler(0, -45, 0)); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i]();
+        // Readings in a different order after each change: rotation alone, the inverse, the matrix.
+        const Transform& expected = *fresh();
+        if (i % 2 == 0) {
+            ExpectSameRotation(rider.transform().Rotation(), expected.Rotation());
+        }
+        ExpectNear(rider.transform().InverseTransformPoint({1, 1, 1}),
+                   expected.InverseTransformPoint({1, 1, 1}));
+        ExpectNear(parent.transform().InverseTransformPoint({1, 1, 1}),
+                   expected.Parent()->InverseTransformPoint({1, 1, 1}));
+        ExpectSameRotation(rider.transform().Rotation(), expected.Rotation());
+        ExpectNear(rider.transform().Position(), expected.Position());
+    }
+    // A move, then a turn above with nothing read between: the turn still reaches the rotation read
+    // before the move.
+    rider.transform().Rotation();
+    parent.transform().SetLocalPosition({3, 0, 0});
+    grand.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    ExpectSameRotation(rider.transform().Rotation(), fresh()->Rotation());
 }
 
 struct EulerCase {
