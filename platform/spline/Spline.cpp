@@ -111,7 +111,8 @@ void Spline::Rebuild() const
 
     table_.spans.reserve(spanCount);
     table_.distances.reserve(spanCount * StepsPerSpan + 1);
-    table_.speeds.reserve(spanCount * StepsPerSpan * 2);
+    table_.shares.reserve(spanCount * StepsPerSpan * 2);
+    table_.bends.reserve(spanCount);
     table_.distances.push_back(0.0);
     for (std::size_t s = 0; s < spanCount; ++s) {
         const auto i = static_cast<std::ptrdiff_t>(s);
@@ -122,12 +123,17 @@ void Spline::Rebuild() const
         const Vector3 m2 = ((p2 - p1) / k12 - (p3 - p1) / (k12 + k23) + (p3 - p2) / k23) * k12;
         const Span span{p1, m1, p1 * -3.0f + p2 * 3.0f - m1 * 2.0f - m2, p1 * 2.0f - p2 * 2.0f + m1 + m2};
         table_.spans.push_back(span);
+        table_.bends.push_back(2.0 * span.c.Magnitude() + 6.0 * span.d.Magnitude());
         for (int step = 0; step < StepsPerSpan; ++step) {
             const float from = static_cast<float>(step) / StepsPerSpan;
             const float to = static_cast<float>(step + 1) / StepsPerSpan;
-            table_.distances.push_back(table_.distances.back() + ArcLength(span, from, to));
-            table_.speeds.push_back(span.Tangent(from).Magnitude());
-            table_.speeds.push_back(span.Tangent(to).Magnitude());
+            const double start = table_.distances.back();
+            table_.distances.push_back(start + ArcLength(span, from, to));
+            const double stepLength = table_.distances.back() - start;
+            for (const float u : {from, to}) {
+                const float speed = span.Tangent(u).Magnitude() * (to - from);
+                table_.shares.push_back(stepLength > 0.0 ? speed / stepLength : 0.0);
+            }
         }
     }
 }
@@ -154,6 +160,11 @@ void Spline::EnsureTable() const
 float Spline::Length() const
 {
     EnsureTable();
+    return TableLength();
+}
+
+float Spline::TableLength() const
+{
     return static_cast<float>(table_.distances.empty() ? 0.0 : table_.distances.back());
 }
 
@@ -162,7 +173,7 @@ void Spline::CheckDistance(float distance) const
     if (!table_.hasPoint) {
         throw ArgumentError(fmt::format("The curve '{}' has no nodes to sample.", gameObject().Name()));
     }
-    const float length = Length();
+    const float length = TableLength();
     if (!(distance >= 0.0f && distance <= length)) {
         throw ArgumentError(fmt::format("Distance {} is outside the curve '{}' (0 to {}).", distance,
                                         gameObject().Name(), length));
@@ -200,15 +211,14 @@ void Spline::Locate(float distance, Cursor& cursor, std::size_t& span, float& u)
     }
     const Span& cubic = table_.spans[span];
     u = from +
-        static_cast<float>(Guess(wanted / stepLength, table_.speeds[2 * step] * (to - from) / stepLength,
-                                 table_.speeds[2 * step + 1] * (to - from) / stepLength)) *
+        static_cast<float>(Guess(wanted / stepLength, table_.shares[2 * step], table_.shares[2 * step + 1])) *
             (to - from);
     // Newton steps on "arc length from `from` to u equals wanted": the speed is the derivative.
     // The guess is already close, so one or two steps reach a millionth of the sub-step.
     const double tolerance = stepLength * 1e-6;
     // After a step of du, the error left is at most half the speed's rate of change times du squared.
     // Once that bound is well inside the tolerance, the check at the new point would pass: skip it.
-    const double bend = 2.0 * cubic.c.Magnitude() + 6.0 * cubic.d.Magnitude();
+    const double bend = table_.bends[span];
     for (int i = 0; i < 3; ++i) {
         const double error = ArcLength(cubic, from, u) - wanted;
         const float speed = cubic.Tangent(u).Magnitude();

@@ -73,14 +73,18 @@ private:
     void Locate(float distance, Cursor& cursor, std::size_t& span, float& u) const;
     LocalPoint LocalAt(float distance, Cursor& cursor) const;
     SplineSample ToWorld(const LocalPoint& local) const;
+    /// With the table up to date.
     void CheckDistance(float distance) const;
+    float TableLength() const;
 
     // Spans and the distance from the start at each sub-step, for the node count, `closed` and `up` kept.
     struct Table {
         std::vector<Span> spans;
         std::vector<double> distances;
-        // Per sub-step, the speed (length per unit of the span's parameter) at its start and its end.
-        std::vector<float> speeds;
+        // Per sub-step, the speed at its start and its end as shares of its mean speed (Locate's guess).
+        std::vector<double> shares;
+        // Per span, a bound on how fast its speed changes (Locate's last Newton step).
+        std::vector<double> bends;
         Vector3 single;
         bool hasPoint = false;
         bool built = false;
