@@ -201,19 +201,20 @@ public:
     std::vector<GameObject*> Read(std::string_view text, Scene& staging)
     {
         try {
-            document_ = ParseText(text);
+            document_ = ParseTextKept(text);
         } catch (const FormatError& error) {
             Fail({}, error.what());
         }
         std::string unknown;
-        if (!document_.is_object()) {
+        const Json& document = *document_;
+        if (!document.is_object()) {
             Fail({}, "expected an object {\"objects\": [...]}");
         }
-        if (!OnlyKeys(document_, {"objects"}, &unknown)) {
+        if (!OnlyKeys(document, {"objects"}, &unknown)) {
             Fail({}, fmt::format("unknown field '{}'", unknown));
         }
-        const auto objects = document_.find("objects");
-        if (objects == document_.end() || !objects->is_array()) {
+        const auto objects = document.find("objects");
+        if (objects == document.end() || !objects->is_array()) {
             Fail(AtField({}, "objects"), "expected a list of objects");
         }
         if (kind_ == SceneFileKind::Template && objects->size() != 1) {
@@ -958,7 +959,8 @@ private:
     SceneFileKind kind_;
     const SceneFile::TemplateLoader& templates_;
     const SceneFile::TemplateLoader& references_;
-    Json document_;
+    // Shared with later readings of the same text; nothing here changes it.
+    std::shared_ptr<const Json> document_;
     std::unordered_map<long long, Known> ids_;
     std::vector<PendingRef> refs_;
     std::vector<PendingEvent> events_;

@@ -94,6 +94,27 @@ TEST_F(SceneManagerTest, ReloadingDestroysEveryObjectOfTheOldSceneAtTheEndOfTheF
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
+TEST_F(SceneManagerTest, EachLoadReadsTheSceneFileAsItStandsThen)
+{
+    // Loads of the same text share one parse; an edit between loads is read afresh, and so is going back.
+    ASSERT_TRUE(SceneManager::LoadSceneList());
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    EXPECT_NE(scene().Find("Panel/Label"), nullptr);
+
+    WriteAsset("scenes/Main.json", R"({"objects": [{"name": "Edited", "children": [{"name": "Inside"}]}]})");
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    EXPECT_EQ(scene().Find("Panel"), nullptr);
+    EXPECT_NE(scene().Find("Edited/Inside"), nullptr);
+
+    WriteAsset("scenes/Main.json", MainScene);
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    EXPECT_EQ(scene().Find("Edited"), nullptr);
+    EXPECT_NE(scene().Find("Panel/Label"), nullptr);
+    EXPECT_EQ(scene().ObjectCount(), 3);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
 TEST_F(SceneManagerTest, TemplatesAreLoadedOnceAndStayOutOfTheLiveScene)
 {
     ASSERT_TRUE(SceneManager::LoadSceneList());
