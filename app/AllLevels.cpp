@@ -76,6 +76,8 @@ int PlayAllLevels(const std::filesystem::path& dataDir, int frameLimit)
         }
     });
 
+    // Nothing of these runs is ever drawn: what only dresses the levels is left out of them.
+    Application::SetDrawsFrames(false);
     Runtime runtime;
     HeadlessHost host;
     if (!LoadSceneList() || !LoadFirstScene()) {

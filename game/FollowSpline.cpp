@@ -1,6 +1,8 @@
 #include "game/FollowSpline.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 
 #include <cmath>
@@ -12,6 +14,7 @@ SPLITRAIL_COMPONENT(FollowSpline)
 void FollowSpline::Start()
 {
     offset = transform().Position() - spline->transform().Position();
+    touches_ = gameObject().GetComponentInChildren<Collider>(true) != nullptr;
     StartRoutine("MoveRoutine", MoveRoutine());
 }
 
@@ -22,6 +25,11 @@ Routine FollowSpline::MoveRoutine()
         // curve the two ends are one point.
         if (position > 1 || position < 0) {
             position -= std::floor(position);
+        }
+        if (!touches_ && !Application::DrawsFrames()) {
+            position += speed;
+            co_await WaitForFixedStep{};
+            continue;
         }
         const float distance = position * spline->Length();
         // One sample serves both: the location and the rotation are those of the same point.

@@ -1,6 +1,8 @@
 // FollowSpline: carries its object along a curve at a constant pace, from its first frame on, keeping the
 // offset it started with from the curve's object. Scenery rides with it for as long as it exists: past
 // the end of the curve it goes on from the start (past the start, with a negative speed, from the end).
+// In a process that never draws (Application::DrawsFrames), a follower with no collider on or below its
+// object only keeps count of its progress: nothing but drawing would see where it is.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
@@ -25,6 +27,7 @@ public:
         v("speed", speed);
         v("offset", offset);
         v.Transient("cursor", cursor_);
+        v.Transient("touches", touches_);
     }
 
 protected:
@@ -35,4 +38,6 @@ private:
 
     // Where this follower last sampled the curve, which the runner and other followers sample too.
     Engine::Spline::Cursor cursor_;
+    // A collider rides along (as of the first frame): it must move even when nothing is drawn.
+    bool touches_ = false;
 };

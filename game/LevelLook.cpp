@@ -1,8 +1,10 @@
 #include "game/LevelLook.hpp"
 
 #include "game/GameManager.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Sky.hpp"
@@ -92,8 +94,10 @@ void LevelLook::Start()
     if (const Spline* curve = scene.FindFirstObjectByType<Spline>()) {
         PlaceScenery(*look, *curve, templateIndex);
     }
-    // After the scenery, so that its own materials take the look too.
-    Recolour(*name, *look);
+    // After the scenery, so that its own materials take the look too. Colours are for the eye alone.
+    if (Application::DrawsFrames()) {
+        Recolour(*name, *look);
+    }
     applied_ = *name;
 }
 
@@ -117,18 +121,25 @@ void LevelLook::PlaceScenery(const LookSettings& look, const Spline& curve, int 
         if (original == nullptr) {
             continue;
         }
+        // Where nothing is drawn, only scenery a collider makes solid is placed; the draws are made all
+        // the same, so what is placed stands where it would.
+        const bool placed = Application::DrawsFrames() || original->GetComponentInChildren<Collider>(true);
         for (float distance = piece.spacing / 2; distance < length; distance += piece.spacing) {
-            const SplineSample at = curve.Sample(distance);
+            const SplineSample at = placed ? curve.Sample(distance) : SplineSample{};
             const Vector3 right = at.rotation * Vector3::Right();
             for (const float side : {-1.0f, 1.0f}) {
                 const float away = piece.side.x + (piece.side.y - piece.side.x) * unit(random);
                 const float along = (unit(random) - 0.5f) * piece.spacing * 0.6f;
+                const float degrees = unit(random) * 360;
+                const float scale = piece.scale.x + (piece.scale.y - piece.scale.x) * unit(random);
+                if (!placed) {
+                    continue;
+                }
                 Vector3 position =
                     at.location + right * (side * away) + (at.rotation * Vector3::Forward()) * along;
                 position.y = groundHeight;
-                const Quaternion turn = Quaternion::Euler(0, unit(random) * 360, 0);
-                GameObject& copy = Instantiate(*original, position, turn, &holder.transform());
-                const float scale = piece.scale.x + (piece.scale.y - piece.scale.x) * unit(random);
+                GameObject& copy =
+                    Instantiate(*original, position, Quaternion::Euler(0, degrees, 0), &holder.transform());
                 copy.transform().SetLocalScale(original->transform().LocalScale() * scale);
             }
         }

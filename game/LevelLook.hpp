@@ -4,7 +4,8 @@
 // own object), places the look's scenery beside the track under the level's root ("LookScenery"), and
 // recolours the materials the look names on every renderer of the scene, through copies made once per
 // look and material in each runtime; the shared materials themselves never change. A look that does not
-// load leaves the level as it was, with one error line (LookSettings).
+// load leaves the level as it was, with one error line (LookSettings). In a process that never draws
+// (Application::DrawsFrames) it places only scenery with a collider and recolours nothing.
 #pragma once
 
 #include "game/LookSettings.hpp"

@@ -33,6 +33,12 @@ std::atomic<bool>& EditorFlag()
     return editor;
 }
 
+std::atomic<bool>& DrawnFlag()
+{
+    static std::atomic<bool> drawn{true};
+    return drawn;
+}
+
 std::atomic<int>& FrameRate()
 {
     static std::atomic<int> framesPerSecond{-1};
@@ -113,6 +119,15 @@ bool Application::IsEditor()
 void Application::SetEditor(bool editor)
 {
     EditorFlag().store(editor);
+}
+
+bool Application::DrawsFrames()
+{
+    return DrawnFlag().load(std::memory_order_relaxed);
+}
+void Application::SetDrawsFrames(bool drawn)
+{
+    DrawnFlag().store(drawn);
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 // Facts about the running application that game code may ask for: the frame rate it asks the host for,
-// where its persistent data lives, and whether it runs inside the editor (tools and tests set that).
+// where its persistent data lives, whether it runs inside the editor (tools and tests set that), and
+// whether its frames are ever drawn.
 // The persistent data directory is XDG data home + "/splitrail" unless the command line (`--data-dir`)
 // or a test sets another; it is created on first use. Safe to call from any thread.
 #pragma once
@@ -22,6 +23,12 @@ public:
     /// Whether the program runs inside the editor; always false in the game itself.
     static bool IsEditor();
     static void SetEditor(bool editor);
+
+    /// Whether frames may be drawn; true unless the process says it never draws (a run that only plays
+    /// and reports). Then what only dresses the scene for the eye may leave its work undone, as long as
+    /// nothing a collider touches moves or changes for it.
+    static bool DrawsFrames();
+    static void SetDrawsFrames(bool drawn);
 };
 
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "game/FollowCamera.hpp"
 #include "game/FollowSpline.hpp"
+#include "platform/core/Application.hpp"
+#include "platform/physics/SphereCollider.hpp"
 #include "platform/spline/Spline.hpp"
 #include "support/RuntimeFixture.hpp"
 
@@ -48,6 +50,32 @@ TEST_F(FollowTest, AStillFollowerTurnsFivePercentAStepTowardTheCurve)
                                          Quaternion::Lerp(expected, Quaternion::Identity(), 0.05f))),
                 1, 1e-5f);
     EXPECT_NEAR(rider.transform().Position().z, 0, 1e-5f);
+}
+
+TEST_F(FollowTest, WhereNothingIsDrawnOnlyAFollowerWithAColliderMovesTheOthersKeepCount)
+{
+    struct Drawn {
+        ~Drawn() { Application::SetDrawsFrames(true); }
+    } restore;
+    Application::SetDrawsFrames(false);
+    Spline& spline = StraightCurve();
+    auto& scenery = GameObject::Create("Balloon");
+    scenery.transform().SetPosition({3, 2, 0});
+    auto& balloon = scenery.AddComponent<FollowSpline>();
+    balloon.spline = &spline;
+    auto& solid = GameObject::Create("Crate");
+    auto& crate = solid.AddComponent<FollowSpline>();
+    crate.spline = &spline;
+    auto& box = GameObject::Create("Box");
+    box.transform().SetParent(&solid.transform());
+    box.AddComponent<SphereCollider>();
+    runtime.Frame(0.0f);
+    for (int step = 1; step <= 3; ++step) {
+        runtime.Frame(0.02f);
+        EXPECT_NEAR(solid.transform().Position().z, step * 1.0f, 1e-3f) << "a collider below: it rides";
+        EXPECT_NEAR(scenery.transform().Position().z, 0, 1e-6f) << "nothing to touch and nobody to see";
+        EXPECT_NEAR(balloon.position, crate.position, 1e-6f) << "both keep the same count";
+    }
 }
 
 TEST_F(FollowTest, TheCameraFollowsHalfOfTheTargetsSidewaysMovement)

@@ -3,13 +3,19 @@
 
 #include "GameFixture.hpp"
 #include "game/LevelProgress.hpp"
+#include "platform/core/Application.hpp"
 #include "platform/render/Sky.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "support/TempDir.hpp"
 
 #include <fmt/format.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 
@@ -204,6 +210,64 @@ TEST_F(ShippedLooksTest, EveryLookOfScene0LoadsWithItsSceneryAndNoTwoShareASky)
         skies.insert(fmt::format("{:.2f} {:.2f} {:.2f}", z.r, z.g, z.b));
     }
     EXPECT_EQ(skies.size(), look.looks.size());
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+/// The shipped assets in a scratch folder, the meadow's bushes made solid with a collider.
+class UndrawnLooksTest : public ShippedLooksTest {
+protected:
+    UndrawnLooksTest()
+    {
+        std::filesystem::copy(SPLITRAIL_SOURCE_DIR "/assets", assets.Path(),
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(assets.Path() / "prefabs/scenery/Bush.json") << R"({"objects": [
+          {"name": "Bush", "components": [{"type": "SphereCollider"}], "children": [
+            {"name": "Big", "components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere"}}]}]}]})";
+        Resources::SetAssetsDirectory(assets.Path());
+    }
+    ~UndrawnLooksTest() override { Application::SetDrawsFrames(true); }
+
+    /// The scenery beside the track: name and place of each piece, in order.
+    std::vector<std::pair<std::string, Vector3>> Placed()
+    {
+        std::vector<std::pair<std::string, Vector3>> placed;
+        const GameObject* level =
+            GameManager::Instance().BuiltTemplate() ? scene().Find("LookScenery") : nullptr;
+        for (int i = 0; level && i < level->transform().ChildCount(); ++i) {
+            const Transform& piece = level->transform().GetChild(i);
+            placed.emplace_back(piece.gameObject().Name(), piece.Position());
+        }
+        return placed;
+    }
+
+    TempDir assets;
+};
+
+TEST_F(UndrawnLooksTest, WhereNothingIsDrawnOnlySolidSceneryIsPlacedWhereItWouldStandAndNothingRecoloured)
+{
+    Load(0);
+    const std::vector<std::pair<std::string, Vector3>> drawn = Placed();
+    const Material* looked = Drawn("Ground");
+    Application::SetDrawsFrames(false);
+    const LevelLook& look = Load(0);
+
+    std::vector<std::pair<std::string, Vector3>> solid;
+    std::copy_if(drawn.begin(), drawn.end(), std::back_inserter(solid),
+                 [](const auto& piece) { return piece.first.find("Bush") != std::string::npos; });
+    ASSERT_FALSE(solid.empty());
+    ASSERT_LT(solid.size(), drawn.size()) << "the trees stand before the bushes and are left out";
+    const std::vector<std::pair<std::string, Vector3>> undrawn = Placed();
+    ASSERT_EQ(undrawn.size(), solid.size());
+    for (std::size_t i = 0; i < solid.size(); ++i) {
+        EXPECT_EQ(undrawn[i].first, solid[i].first);
+        EXPECT_EQ(undrawn[i].second.x, solid[i].second.x) << i;
+        EXPECT_EQ(undrawn[i].second.z, solid[i].second.z) << i;
+    }
+    EXPECT_TRUE(look.Applied());
+    const auto& ground =
+        static_cast<const Material&>(ResourceTypes::Load(typeid(Material), "materials/Ground.json"));
+    EXPECT_NE(looked, &ground) << "drawn, the ground takes the look's copy";
+    EXPECT_EQ(Drawn("Ground"), &ground) << "undrawn, it keeps the shared one";
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
