@@ -6,13 +6,7 @@
 namespace Engine {
 namespace {
 
-struct Slot {
-    std::uint32_t generation = 1;
-    bool live = false;
-};
-
 struct Registry {
-    std::vector<Slot> slots;
     std::vector<std::uint32_t> freeSlots;
     int nextId = 1;
 };
@@ -25,27 +19,30 @@ Registry& TheRegistry()
 
 } // namespace
 
+// Constant-initialised, so it exists before any object is made and outlives every other static.
+constinit std::vector<ObjectSlots::Slot> ObjectSlots::slots_;
+
 Object::Object()
 {
     auto& registry = TheRegistry();
     instanceId_ = registry.nextId++;
+    auto& slots = ObjectSlots::slots_;
     if (registry.freeSlots.empty()) {
-        slot_ = static_cast<std::uint32_t>(registry.slots.size());
-        registry.slots.emplace_back();
+        slot_ = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
     } else {
         slot_ = registry.freeSlots.back();
         registry.freeSlots.pop_back();
     }
-    registry.slots[slot_].live = true;
+    slots[slot_].live = true;
 }
 
 Object::~Object()
 {
-    auto& registry = TheRegistry();
-    auto& slot = registry.slots[slot_];
+    auto& slot = ObjectSlots::slots_[slot_];
     slot.live = false;
     ++slot.generation;
-    registry.freeSlots.push_back(slot_);
+    TheRegistry().freeSlots.push_back(slot_);
 }
 
 std::string Object::TypeName() const
@@ -53,21 +50,14 @@ std::string Object::TypeName() const
     return DemangledName(typeid(*this).name());
 }
 
-bool ObjectSlots::IsLive(std::uint32_t slot, std::uint32_t generation)
-{
-    const auto& slots = TheRegistry().slots;
-    return slot < slots.size() && slots[slot].live && slots[slot].generation == generation;
-}
-
 std::size_t ObjectSlots::LiveCount()
 {
-    const auto& registry = TheRegistry();
-    return registry.slots.size() - registry.freeSlots.size();
+    return slots_.size() - TheRegistry().freeSlots.size();
 }
 
 std::uint32_t ObjectSlots::Generation(std::uint32_t slot)
 {
-    return TheRegistry().slots[slot].generation;
+    return slots_[slot].generation;
 }
 
 } // namespace Engine

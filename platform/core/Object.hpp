@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -43,11 +44,23 @@ private:
 
 /// The registry behind Ref<T>: a slot per live object, with a generation that moves on when it dies.
 struct ObjectSlots {
-    static bool IsLive(std::uint32_t slot, std::uint32_t generation);
+    /// Inline: every test of a Ref comes here, many times a frame.
+    static bool IsLive(std::uint32_t slot, std::uint32_t generation)
+    {
+        return slot < slots_.size() && slots_[slot].live && slots_[slot].generation == generation;
+    }
     static std::uint32_t Generation(std::uint32_t slot);
     static std::uint32_t SlotOf(const Object& object) { return object.slot_; }
     /// Engine objects alive now, in every scene and outside any: a leak shows as a count that grows.
     static std::size_t LiveCount();
+
+private:
+    friend class Object;
+    struct Slot {
+        std::uint32_t generation = 1;
+        bool live = false;
+    };
+    static std::vector<Slot> slots_;
 };
 
 } // namespace Engine
