@@ -36,30 +36,35 @@ bool IsRound(PrimitiveType mesh)
 }
 
 constexpr const char* SkyVertexSource = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vFar;
 void main() {
     // One triangle that covers the screen.
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    // The point of the far plane behind each pixel is linear across the screen: found at the corners
+    // and interpolated, not multiplied out per pixel. Its w is positive in a perspective view, so the
+    // direction needs no division by it.
+    vFar = (uInverseViewProjection * vec4(ndc, 1.0, 1.0)).xyz;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* SkyFragmentSource = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vFar;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uLightDirection;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w);
+    vec3 direction = normalize(vFar);
     float height = direction.y;
-    vec3 sky = height >= 0.0 ? mix(uHorizon, uZenith, pow(height, 0.55))
-                             : mix(uHorizon, uGround, pow(-height, 0.45));
-    // Whole powers by squaring: software GL turns pow() into a logarithm and an exponential per pixel.
+    // One power per pixel: software GL turns pow() into a logarithm and an exponential.
+    bool above = height >= 0.0;
+    float blend = pow(abs(height), above ? 0.55 : 0.45);
+    vec3 sky = mix(uHorizon, above ? uZenith : uGround, blend);
+    // Whole powers by squaring.
     float sun = max(dot(direction, uLightDirection), 0.0);
     float sun4 = sun * sun * sun * sun;
     float sun12 = sun4 * sun4 * sun4;
@@ -112,8 +117,10 @@ out vec4 fragColor;
 void main() {
     vec3 normal = normalize(vNormal);
     vec3 toCamera = uCameraPosition - vWorld;
-    float distance = length(toCamera);
-    vec3 view = toCamera / max(distance, 1e-4);
+    // The haze needs the squared distance only, the view direction one reciprocal root: no root, no
+    // division per pixel.
+    float squaredDistance = dot(toCamera, toCamera);
+    vec3 view = toCamera * inversesqrt(max(squaredDistance, 1e-8));
     float diffuse = max(dot(normal, uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
     vec3 halfway = normalize(uLightDirection + view);
@@ -124,10 +131,8 @@ void main() {
     shine48 *= shine48;
     shine48 *= shine48;
     shine48 *= shine48;
-    float highlight = shine48 * 0.18 * step(0.0, diffuse);
-    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + vEmission;
-    float hazeDepth = distance * uHazeDensity;
-    float haze = 1.0 - exp(-hazeDepth * hazeDepth);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * (shine48 * 0.18) + vEmission;
+    float haze = 1.0 - exp(-squaredDistance * uHazeDensity * uHazeDensity);
     fragColor = vec4(mix(lit, uHaze, haze), vColor.a);
 }
 )";
