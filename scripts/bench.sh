@@ -19,7 +19,7 @@ trap 'rm -rf "$scratch"' EXIT
 filter='BM_WholeLevelHeadless|BM_StartToFirstFrame|BM_RoutineResume|BM_RoutinePeerStdFunction'
 filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOutAndRelease20Objects'
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
-filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects/1'
+filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
@@ -131,6 +131,17 @@ try:
     allocations = get("BM_WholeLevelHeadless/0", "allocs_per_frame")
     still = get("BM_LevelFrameStillObjects/1", "allocs_per_frame")
     line("heap allocations per gameplay frame", f"{still:.2f} (whole level {allocations:.2f})", "0", "", "0")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+try:
+    base = get("BM_LevelFrameStillObjects/1")
+    for copies in ("1", "2", "4", "8"):
+        name = f"BM_LevelFrameStillObjects/{copies}"
+        frame = get(name)
+        objects = rows[name]["objects"]
+        line(f"frame of level 1 with {copies}x its still objects ({objects:,.0f} objects)", f"{frame:.2f} us",
+             f"{base:.2f} us (1x)", f"{frame / base:.2f}x", "flat")
 except KeyError as missing:
     line("(not measured by this build)", str(missing), "", "", "")
 
