@@ -16,7 +16,7 @@ fi
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-filter='BM_WholeLevelHeadless|BM_StartToFirstFrame|BM_RoutineResume|BM_RoutinePeerStdFunction'
+filter='BM_WholeLevelHeadless|BM_StartToFirstFrame|BM_RoutineResume|BM_RoutinePeerStdFunction|BM_RoutinePeerBareResume'
 filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOutAndRelease20Objects'
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
 filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
@@ -97,6 +97,9 @@ try:
         peer = per_item(f"BM_RoutinePeerStdFunction/{count}") * 1e9
         line(f"routine resume vs std::function ({count} a pass)", f"{ours:.2f} ns", f"{peer:.2f} ns",
              f"{ours / peer:.2f}x", "<= 2x")
+        bare = per_item(f"BM_RoutinePeerBareResume/{count}") * 1e9
+        line(f"routine resume vs bare coroutine resume ({count} a pass)", f"{ours:.2f} ns", f"{bare:.2f} ns",
+             f"{ours / bare:.2f}x", "")
 except KeyError as missing:
     line("(not measured by this build)", str(missing), "", "", "")
 
