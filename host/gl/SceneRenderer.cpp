@@ -341,8 +341,8 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     for (const Transform* root : runtime.ActiveScene().Roots()) {
         Collect(root->gameObject(), cameraPosition, cameraForward);
     }
-    // Opaque surfaces go by mesh (one draw each) and near to far within it, so that hidden pixels fail
-    // the depth test before they are shaded; translucent ones blend correctly only far to near.
+    // Opaque surfaces go by mesh and detail (one draw each) and near to far within them, so that hidden
+    // pixels fail the depth test before they are shaded; translucent ones blend correctly only far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         return std::tie(a.mesh, a.detail, a.mirrored, a.depth) <
                std::tie(b.mesh, b.detail, b.mirrored, b.depth);
@@ -435,14 +435,21 @@ std::uint8_t SceneRenderer::DetailFor(PrimitiveType mesh, Vector3 centre, float 
     if (!IsRound(mesh)) {
         return 0;
     }
+    // An inscribed outline of n segments falls short of a circle of radius r by r (1 - cos(pi / n)) at
+    // most: the largest radius, in pixels, that each detail draws within the tolerance.
+    static const auto largest = [] {
+        std::array<float, DetailSegments.size()> radii{};
+        for (std::size_t i = 0; i < radii.size(); ++i) {
+            radii[i] =
+                OutlineTolerancePixels / (1 - std::cos(Mathf::Pi / static_cast<float>(DetailSegments[i])));
+        }
+        return radii;
+    }();
     // Every round mesh is 1 across at its widest: half the largest scale is the radius of its curves.
     const float w = clipW_.x * centre.x + clipW_.y * centre.y + clipW_.z * centre.z + clipW_.w;
     const float pixels = 0.5f * scale * pixelsPerUnit_ / std::max(w, 1e-6f);
-    // An inscribed outline of n segments falls short of the circle by r (1 - cos(pi / n)) at most.
     std::uint8_t detail = 0;
-    while (detail + 1u < DetailSegments.size() &&
-           pixels * (1 - std::cos(Mathf::Pi / static_cast<float>(DetailSegments[detail + 1u]))) <=
-               OutlineTolerancePixels) {
+    while (detail + 1u < DetailSegments.size() && pixels <= largest[detail + 1u]) {
         ++detail;
     }
     return detail;

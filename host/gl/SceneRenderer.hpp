@@ -5,9 +5,9 @@
 // then a sky gradient where they left the screen; translucent ones after, far to near; the sky's and the
 // light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day; then the live
 // particles as round camera-facing sprites that fade over their life. Objects that share a mesh are drawn
-// together, one instanced draw per mesh; those wholly outside the view are left out. The round meshes
-// come in several details: each object gets the coarsest whose outline stays within a quarter of a pixel
-// of the round shape, so far and small ones cost few triangles. The GL objects are made once; a frame
+// together, one instanced draw per mesh and detail; those wholly outside the view are left out. The round
+// meshes come in several details: each object gets the coarsest whose outline stays within a quarter of a
+// pixel of the round shape, so far and small ones cost few triangles. The GL objects are made once; a frame
 // allocates nothing beyond the draw lists it keeps and reuses.
 #pragma once
 
