@@ -3,7 +3,7 @@
 
 #include "platform/core/Behaviour.hpp"
 
-class FinishLine : public Engine::Behaviour {
+class FinishLine final : public Engine::Behaviour {
 public:
     template <class V> void Reflect(V&) {}
 };

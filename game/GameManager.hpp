@@ -13,7 +13,7 @@
 
 #include <vector>
 
-class GameManager : public Kelvane::MonoSingleton<GameManager> {
+class GameManager final : public Kelvane::MonoSingleton<GameManager> {
 public:
     Engine::Ref<Player> player;
     Engine::Ref<Engine::GameObject> wonPanel;

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-class Player : public Engine::Behaviour {
+class Player final : public Engine::Behaviour {
 public:
     /// One leg: its trigger, its sparks and what it touches now, in the order touched.
     struct LegsData {

@@ -7,7 +7,7 @@
 #include "platform/core/Ref.hpp"
 #include "platform/core/Transform.hpp"
 
-class Shape : public Engine::Behaviour {
+class Shape final : public Engine::Behaviour {
 public:
     /// The leg position the gate demands.
     int type = 0;

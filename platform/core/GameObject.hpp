@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,18 @@ class Behaviour;
 class Scene;
 class Transform;
 template <class T> void NoteInheritedSteps(T& behaviour);
+
+/// The component as a T, or nullptr. A final class has no kin to look for, so its exact type is all
+/// there is to compare: a fraction of the class-tree walk of dynamic_cast, which scene walks do per
+/// component.
+template <class T> T* ComponentCast(Component* component)
+{
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 
 class GameObject final : public Object {
 public:
@@ -57,7 +70,7 @@ public:
     template <class T> T* GetComponent() const
     {
         for (const auto& component : components_) {
-            if (auto* found = dynamic_cast<T*>(component.get())) {
+            if (auto* found = ComponentCast<T>(component.get())) {
                 return found;
             }
         }
@@ -67,7 +80,7 @@ public:
     {
         std::vector<T*> found;
         for (const auto& component : components_) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (auto* match = ComponentCast<T>(component.get())) {
                 found.push_back(match);
             }
         }
@@ -88,7 +101,7 @@ public:
         std::vector<T*> found;
         VisitDepthFirst(includeInactive, [&](const GameObject& object) {
             for (const auto& component : object.components_) {
-                if (auto* match = dynamic_cast<T*>(component.get())) {
+                if (auto* match = ComponentCast<T>(component.get())) {
                     found.push_back(match);
                 }
             }

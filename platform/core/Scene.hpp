@@ -104,7 +104,7 @@ template <class T, class F> void Scene::ForEachObjectByType(F&& visit) const
     for (std::size_t r = 0; going && r < roots_.size(); ++r) {
         roots_[r]->gameObject().VisitDepthFirst(false, [&](const GameObject& object) {
             for (const auto& component : object.components_) {
-                if (auto* match = dynamic_cast<T*>(component.get())) {
+                if (auto* match = ComponentCast<T>(component.get())) {
                     if constexpr (std::is_base_of_v<Behaviour, T>) {
                         if (!match->Enabled()) {
                             continue;

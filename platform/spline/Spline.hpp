@@ -18,7 +18,7 @@
 
 namespace Engine {
 
-class Spline : public Component {
+class Spline final : public Component {
 public:
     std::vector<Vector3> nodes;
     /// The curve's up direction: every sample's up leans toward it.

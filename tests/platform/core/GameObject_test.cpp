@@ -12,6 +12,10 @@ public:
 
 class Other : public Behaviour {};
 
+// Final classes are told apart by their exact type; their bases still by the class tree.
+class Sealed final : public Tagged {};
+class Closed final : public Behaviour {};
+
 GameObject& Child(GameObject& parent, const char* name)
 {
     auto& child = GameObject::Create(name);
@@ -83,4 +87,23 @@ TEST_F(GameObjectTest, GetComponentFindsDerivedClassesAndTheTransform)
     EXPECT_EQ(object.GetComponent<Transform>(), &object.transform());
     EXPECT_EQ(object.GetComponent<Tagged>(), nullptr);
     EXPECT_EQ(object.Tag(), "Untagged");
+}
+
+TEST_F(GameObjectTest, FinalClassesAreFoundByTheirOwnTypeAndStillByTheirBases)
+{
+    auto& object = GameObject::Create("object");
+    object.AddComponent<Other>();
+    object.AddComponent<Sealed>().id = 4;
+    EXPECT_EQ(object.GetComponent<Closed>(), nullptr);
+    ASSERT_NE(object.GetComponent<Sealed>(), nullptr);
+    EXPECT_EQ(object.GetComponent<Sealed>()->id, 4);
+    EXPECT_EQ(object.GetComponent<Tagged>(), object.GetComponent<Sealed>());
+    EXPECT_EQ(object.GetComponents<Behaviour>().size(), 2u);
+    auto& child = Child(object, "child");
+    child.AddComponent<Closed>();
+    child.AddComponent<Sealed>().id = 5;
+    EXPECT_EQ(object.GetComponentsInChildren<Sealed>().size(), 2u);
+    EXPECT_EQ(child.GetComponentInParent<Closed>(), child.GetComponent<Closed>());
+    EXPECT_EQ(scene().FindObjectsByType<Closed>().size(), 1u);
+    EXPECT_EQ(scene().FindObjectsByType<Tagged>().size(), 2u);
 }
