@@ -124,8 +124,17 @@ void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation)
 Vector3 Transform::LossyScale() const
 {
     // Undo the world rotation; what remains on the diagonal is the scale along the object's own axes.
-    const Matrix4x4 unrotated = Matrix4x4::Rotate(Quaternion::Inverse(Rotation())) * LocalToWorldMatrix();
-    return {unrotated(0, 0), unrotated(1, 1), unrotated(2, 2)};
+    // Only the diagonal of that product is read, and each entry is summed as the full product sums it.
+    const Matrix4x4 undo = Matrix4x4::Rotate(Quaternion::Inverse(Rotation()));
+    const Matrix4x4& world = LocalToWorldMatrix();
+    const auto diagonal = [&](int i) {
+        float sum = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            sum += undo(i, k) * world(k, i);
+        }
+        return sum;
+    };
+    return {diagonal(0), diagonal(1), diagonal(2)};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 point) const

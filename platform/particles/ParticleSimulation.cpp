@@ -1,5 +1,6 @@
 #include "platform/particles/ParticleSimulation.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 
@@ -32,10 +33,13 @@ int ParticleSimulation::Count() const
 
 void ParticleSimulation::Step(float deltaTime)
 {
-    // Simulating touches particles only, so the list cannot change under this walk.
-    for (const Ref<ParticleSystem>& system : systems_) {
-        if (ParticleSystem* live = system.Get(); live && live->gameObject().ActiveInHierarchy()) {
-            live->Simulate(deltaTime);
+    // Particles are only ever drawn: a process that draws nothing has none to move.
+    if (Application::DrawsFrames()) {
+        // Simulating touches particles only, so the list cannot change under this walk.
+        for (const Ref<ParticleSystem>& system : systems_) {
+            if (ParticleSystem* live = system.Get(); live && live->gameObject().ActiveInHierarchy()) {
+                live->Simulate(deltaTime);
+            }
         }
     }
     std::erase_if(systems_, [](const Ref<ParticleSystem>& s) { return !s; });

@@ -1,5 +1,6 @@
 // ParticleSimulation: the runtime's particle service. Every ParticleSystem that has woken up in a live
-// scene is listed here and simulated by the frame's scaled time after Update while its object is active.
+// scene is listed here and simulated by the frame's scaled time after Update while its object is active,
+// unless the process never draws (Application::DrawsFrames): then no particle is emitted or moves.
 // Reached through Runtime::Current().GetService<ParticleSimulation>().
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "platform/particles/ParticleSystem.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/math/MathExpect.hpp"
 #include "platform/particles/ParticleSimulation.hpp"
 #include "platform/scene/Instantiate.hpp"
@@ -175,6 +176,24 @@ TEST_F(ParticleSystemTest, PlayOnAPlayingSystemGoesOnAndPlayOnAwakeCanBeTurnedOf
     Eighths(3);
     running.Play();
     EXPECT_NEAR(running.Time(), 0.375f, 1e-6f);
+}
+
+TEST_F(ParticleSystemTest, AProcessThatDrawsNothingEmitsNothing)
+{
+    struct Drawn {
+        ~Drawn() { Application::SetDrawsFrames(true); }
+    } restore;
+    ParticleSystem& system = MakeSystem();
+    Eighths(4);
+    const std::size_t before = system.Particles().size();
+    ASSERT_GT(before, 0u);
+    Application::SetDrawsFrames(false);
+    Eighths(16);
+    EXPECT_EQ(system.Particles().size(), before) << "neither emitted nor aged";
+    EXPECT_TRUE(system.IsPlaying());
+    Application::SetDrawsFrames(true);
+    Eighths(16);
+    EXPECT_NE(system.Particles().size(), before) << "drawn again, it goes on";
 }
 
 TEST_F(ParticleSystemTest, MaxParticlesCapsTheLiveParticles)
