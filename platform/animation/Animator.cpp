@@ -9,7 +9,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fmt/format.h>
+#include <span>
 
 namespace Engine {
 namespace {
@@ -208,7 +210,12 @@ void Animator::Apply(const AnimatorState& state, float normalizedTime, float wei
         return;
     }
     const float seconds = ClipSeconds(*clip, normalizedTime);
-    for (const TransformCurve& curve : clip->Curves()) {
+    const std::span<const TransformCurve> curves = clip->Curves();
+    if (turned_.size() < curves.size()) {
+        turned_.resize(curves.size());
+    }
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const TransformCurve& curve = curves[i];
         Transform* target = curve.path.empty() ? &transform() : transform().Find(curve.path);
         if (!target) {
             continue;
@@ -219,7 +226,12 @@ void Animator::Apply(const AnimatorState& state, float normalizedTime, float wei
                                                     : Vector3::Lerp(target->LocalPosition(), value, weight));
         }
         if (AnimationClip::Evaluate(curve.localEulerAngles, seconds, value)) {
-            const Quaternion rotation = Quaternion::Euler(value);
+            // A held pose (a state of speed 0) turns the same angles every frame: turn them once.
+            Turned& turned = turned_[i];
+            if (!turned.valid || std::memcmp(&turned.degrees, &value, sizeof value) != 0) {
+                turned = {value, Quaternion::Euler(value), true};
+            }
+            const Quaternion rotation = turned.rotation;
             target->SetLocalRotation(
                 weight >= 1.0f ? rotation : Quaternion::Slerp(target->LocalRotation(), rotation, weight));
         }

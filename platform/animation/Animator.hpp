@@ -39,6 +39,7 @@ public:
         v("speed", speed);
         v.Transient("layers", layers_);
         v.Transient("bound", bound_);
+        v.Transient("turned", turned_);
     }
 
     /// The id of a state name, as the by-hash calls take it (the same for the whole program).
@@ -95,6 +96,14 @@ private:
 
     mutable std::vector<LayerRun> layers_;
     mutable const AnimatorController* bound_ = nullptr;
+    // Per curve index of the clip last applied, the angles last turned into a rotation and the result:
+    // the rotation depends on the angles alone, so whichever clip left them there, equal angles may reuse it.
+    struct Turned {
+        Vector3 degrees;
+        Quaternion rotation;
+        bool valid = false;
+    };
+    std::vector<Turned> turned_;
 };
 
 } // namespace Engine
