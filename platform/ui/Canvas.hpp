@@ -10,7 +10,7 @@
 
 namespace Engine {
 
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
     int sortingOrder = 0;
 
