@@ -7,6 +7,7 @@
 #include "platform/loop/Screen.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/math/Mathf.hpp"
+#include "platform/math/Matrix4x4.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -34,15 +36,35 @@ EventSystem& Events()
 }
 
 /// The curve's points half a unit apart from its start, in world space: the bot measures every piece
-/// against the same walk, so it is taken once.
-std::vector<Vector3> Walk(const Spline& spline)
+/// against the same walk. The points follow from the nodes, `closed` and where the curve stands alone, so
+/// the last walk is kept for a curve that has them all the same, bit for bit: a level played again.
+const std::vector<Vector3>& Walk(const Spline& spline)
 {
-    std::vector<Vector3> points;
+    struct Walked {
+        std::vector<Vector3> nodes;
+        bool closed = false;
+        Matrix4x4 toWorld = Matrix4x4::Zero();
+        std::vector<Vector3> points;
+    };
+    thread_local Walked last;
+    const Matrix4x4& toWorld = spline.transform().LocalToWorldMatrix();
+    const auto same = [](const auto& a, const auto& b, std::size_t bytes) {
+        return std::memcmp(a, b, bytes) == 0;
+    };
+    if (last.closed == spline.closed && last.nodes.size() == spline.nodes.size() &&
+        same(last.nodes.data(), spline.nodes.data(), spline.nodes.size() * sizeof(Vector3)) &&
+        same(last.toWorld.elements, toWorld.elements, sizeof toWorld.elements)) {
+        return last.points;
+    }
+    last.points.clear();
     const float length = spline.Length();
     for (float d = 0; d <= length; d += 0.5f) {
-        points.push_back(spline.Point(d));
+        last.points.push_back(spline.Point(d));
     }
-    return points;
+    last.nodes = spline.nodes;
+    last.closed = spline.closed;
+    last.toWorld = toWorld;
+    return last.points;
 }
 
 /// The distance along the curve nearest to a world point, to the walk's half unit.
@@ -139,7 +161,7 @@ void AutoplayBot::Survey(Player& player)
 {
     const Spline& spline = *player.spline;
     const Vector3 shift = player.transformOffset;
-    const std::vector<Vector3> walk = Walk(spline);
+    const std::vector<Vector3>& walk = Walk(spline);
     for (Shape* gate : Runtime::Current().ActiveScene().FindObjectsByType<Shape>()) {
         // The gate's figure hangs in the panel whose collider the legs touch.
         const Transform* holder = gate->shape ? gate->shape->Parent() : nullptr;
