@@ -25,11 +25,20 @@ constexpr float Reaction = 0.25f;
 constexpr float LookAheadStep = 0.05f;
 constexpr int LookAheadSteps = 60;
 
+/// Stores the level counter unless it is stored already: a run that did not win left it so, and a stored
+/// write waits for the disk.
+void StoreProgress(int counter)
+{
+    if (LevelProgress::Stored().Counter() != counter) {
+        LevelProgress(counter).Store();
+    }
+}
+
 /// One fresh run of the level at `counter` by a bot that sees `steps` grid steps ahead; nothing when
 /// the scene does not load.
 std::optional<bool> WinsSeeing(HeadlessHost& host, Runtime& runtime, int counter, int steps, int frameLimit)
 {
-    LevelProgress(counter).Store();
+    StoreProgress(counter);
     AutoplayBot::Human human;
     human.reactionSeconds = Reaction;
     human.lookAheadSeconds = LookAheadStep * static_cast<float>(steps);
@@ -95,7 +104,7 @@ int PlayAllLevels(const std::filesystem::path& dataDir, int frameLimit)
     int guess = 0;
     for (int i = 0; i < count; ++i) {
         // Each template from its own counter, so a loss still leaves the table covering every template.
-        LevelProgress(i).Store();
+        StoreProgress(i);
         const std::optional<AutoplayOutcome> o = PlayOneLevel(host, runtime, true, frameLimit);
         const std::optional<DifficultySearch::Found> difficulty =
             o ? Difficulty(host, runtime, i, guess, frameLimit) : std::nullopt;
