@@ -32,6 +32,10 @@ Object::Object()
     if (registry.freeSlots.empty()) {
         slot_ = static_cast<std::uint32_t>(registry.slots.size());
         registry.slots.emplace_back();
+        // Room to free every slot, made as objects are created: destroying one in play never allocates.
+        if (registry.freeSlots.capacity() < registry.slots.capacity()) {
+            registry.freeSlots.reserve(registry.slots.capacity());
+        }
     } else {
         slot_ = registry.freeSlots.back();
         registry.freeSlots.pop_back();
