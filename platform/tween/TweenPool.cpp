@@ -2,16 +2,25 @@
 
 namespace Engine {
 
-TweenPool::TweenPool(std::size_t blocks)
+TweenPool* TweenPool::Open(std::size_t blocks)
 {
-    for (; made_ < blocks; ++made_) {
-        Give(::operator new(BlockSize));
+    auto* pool = new TweenPool();
+    for (std::size_t i = 0; i < blocks; ++i) {
+        pool->free_ = ::new (::operator new(BlockSize)) FreeBlock{pool->free_};
+    }
+    return pool;
+}
+
+void TweenPool::Close() noexcept
+{
+    closed_ = true;
+    if (inUse_ == 0) {
+        delete this;
     }
 }
 
 TweenPool::~TweenPool()
 {
-    // Every block is free by now: each tween's control block held the pool until it gave its block back.
     while (free_) {
         FreeBlock* block = free_;
         free_ = block->next;
@@ -21,8 +30,8 @@ TweenPool::~TweenPool()
 
 void* TweenPool::Take()
 {
+    ++inUse_;
     if (!free_) {
-        ++made_;
         return ::operator new(BlockSize);
     }
     FreeBlock* block = free_;
@@ -33,6 +42,9 @@ void* TweenPool::Take()
 void TweenPool::Give(void* block) noexcept
 {
     free_ = ::new (block) FreeBlock{free_};
+    if (--inUse_ == 0 && closed_) {
+        delete this;
+    }
 }
 
 } // namespace Engine

@@ -1,13 +1,13 @@
 // TweenPool: the blocks that running tweens keep their shared state in, all of one size, handed out again
 // as tweens end, so that starting a tween in play allocates nothing once the pool holds what a level runs
-// at once. The TweenRunner makes it; each tween's control block keeps it alive through its allocator, so
-// a Tween handle may outlive the runner. Internal to the tween service; main thread only.
+// at once. The TweenRunner opens it and closes it when it goes; a Tween handle may outlive the runner, so
+// a closed pool frees itself once the last block is given back. Internal to the tween service; main
+// thread only, so nothing here is atomic.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <utility>
 
 namespace Engine {
 
@@ -16,24 +16,27 @@ public:
     /// Room for the largest tween's state together with its shared_ptr control block.
     static constexpr std::size_t BlockSize = 256;
 
-    /// Makes `blocks` blocks up front.
-    explicit TweenPool(std::size_t blocks);
-    ~TweenPool();
-    TweenPool(const TweenPool&) = delete;
-    TweenPool& operator=(const TweenPool&) = delete;
+    /// A new pool with `blocks` blocks made up front; its owner ends it with Close(), never delete.
+    static TweenPool* Open(std::size_t blocks);
+    /// The owner is done with the pool: it frees itself now, or when the last block in use comes back.
+    void Close() noexcept;
 
     /// A free block, or a new one when none is free.
     void* Take();
     void Give(void* block) noexcept;
-    /// Blocks made so far, free or in use.
-    std::size_t BlockCount() const { return made_; }
 
 private:
+    TweenPool() = default;
+    ~TweenPool();
+    TweenPool(const TweenPool&) = delete;
+    TweenPool& operator=(const TweenPool&) = delete;
+
     struct FreeBlock {
         FreeBlock* next;
     };
     FreeBlock* free_ = nullptr;
-    std::size_t made_ = 0;
+    std::size_t inUse_ = 0;
+    bool closed_ = false;
 };
 
 /// Gives std::allocate_shared the pool's blocks.
@@ -41,7 +44,7 @@ template <class T> class TweenAllocator {
 public:
     using value_type = T;
 
-    explicit TweenAllocator(std::shared_ptr<TweenPool> pool) noexcept : pool_(std::move(pool)) {}
+    explicit TweenAllocator(TweenPool& pool) noexcept : pool_(&pool) {}
     template <class U> TweenAllocator(const TweenAllocator<U>& other) noexcept : pool_(other.pool_) {}
 
     T* allocate(std::size_t count)
@@ -69,7 +72,7 @@ public:
 
 private:
     template <class U> friend class TweenAllocator;
-    std::shared_ptr<TweenPool> pool_;
+    TweenPool* pool_;
 };
 
 } // namespace Engine

@@ -43,7 +43,7 @@ void Finish(TweenCore& tween)
 
 } // namespace
 
-TweenRunner::TweenRunner() : pool_(std::make_shared<TweenPool>(ReservedTweens))
+TweenRunner::TweenRunner() : pool_(TweenPool::Open(ReservedTweens))
 {
     tweens_.reserve(ReservedTweens);
     Runtime& runtime = Runtime::Current();

@@ -45,7 +45,7 @@ private:
     /// A new tween of type T in the pool, not yet running.
     template <class T, class... Args> std::shared_ptr<T> Make(Args&&... args)
     {
-        return std::allocate_shared<T>(TweenAllocator<T>(pool_), std::forward<Args>(args)...);
+        return std::allocate_shared<T>(TweenAllocator<T>(*pool_), std::forward<Args>(args)...);
     }
     void Add(std::shared_ptr<TweenCore> tween);
     /// Ends a tween, optionally at its end value with its callback.
@@ -53,7 +53,10 @@ private:
     void Step(UpdateType phase, float deltaTime);
     static void Advance(TweenCore& tween, float deltaTime);
 
-    std::shared_ptr<TweenPool> pool_;
+    struct ClosePool {
+        void operator()(TweenPool* pool) const noexcept { pool->Close(); }
+    };
+    std::unique_ptr<TweenPool, ClosePool> pool_;
     std::vector<std::shared_ptr<TweenCore>> tweens_;
     std::array<int, 3> hooks_{};
 };
