@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
+#include <exception>
 #include <functional>
 #include <vector>
 
@@ -79,5 +81,47 @@ void BM_RoutinePeerStdFunction(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RoutinePeerStdFunction)->Arg(1)->Arg(16);
+
+// The floor under a routine resume: the same coroutine bodies resumed straight from a list of handles,
+// with no scheduler around them.
+struct Bare {
+    struct promise_type {
+        Bare get_return_object() { return Bare{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+Bare Counting(int& count)
+{
+    while (true) {
+        ++count;
+        co_await std::suspend_always{};
+    }
+}
+
+void BM_RoutinePeerBareResume(benchmark::State& state)
+{
+    std::vector<int> resumes(static_cast<std::size_t>(state.range(0)));
+    std::vector<std::coroutine_handle<>> handles;
+    for (int& count : resumes) {
+        handles.push_back(Counting(count).handle);
+    }
+    for (auto _ : state) {
+        for (const auto handle : handles) {
+            handle.resume();
+        }
+        benchmark::ClobberMemory();
+    }
+    for (const auto handle : handles) {
+        handle.destroy();
+    }
+    benchmark::DoNotOptimize(resumes);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RoutinePeerBareResume)->Arg(1)->Arg(16);
 
 } // namespace

@@ -16,10 +16,10 @@ fi
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
-filter='BM_WholeLevelHeadless|BM_StartToFirstFrame|BM_RoutineResume|BM_RoutinePeerStdFunction'
+filter='BM_WholeLevelHeadless|BM_StartToFirstFrame|BM_RoutineResume|BM_RoutinePeerStdFunction|BM_RoutinePeerBareResume'
 filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOutAndRelease20Objects'
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
-filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects/1'
+filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
@@ -97,6 +97,9 @@ try:
         peer = per_item(f"BM_RoutinePeerStdFunction/{count}") * 1e9
         line(f"routine resume vs std::function ({count} a pass)", f"{ours:.2f} ns", f"{peer:.2f} ns",
              f"{ours / peer:.2f}x", "<= 2x")
+        bare = per_item(f"BM_RoutinePeerBareResume/{count}") * 1e9
+        line(f"routine resume vs bare coroutine resume ({count} a pass)", f"{ours:.2f} ns", f"{bare:.2f} ns",
+             f"{ours / bare:.2f}x", "")
 except KeyError as missing:
     line("(not measured by this build)", str(missing), "", "", "")
 
@@ -131,6 +134,17 @@ try:
     allocations = get("BM_WholeLevelHeadless/0", "allocs_per_frame")
     still = get("BM_LevelFrameStillObjects/1", "allocs_per_frame")
     line("heap allocations per gameplay frame", f"{still:.2f} (whole level {allocations:.2f})", "0", "", "0")
+except KeyError as missing:
+    line("(not measured by this build)", str(missing), "", "", "")
+
+try:
+    base = get("BM_LevelFrameStillObjects/1")
+    for copies in ("1", "2", "4", "8"):
+        name = f"BM_LevelFrameStillObjects/{copies}"
+        frame = get(name)
+        objects = rows[name]["objects"]
+        line(f"frame of level 1 with {copies}x its still objects ({objects:,.0f} objects)", f"{frame:.2f} us",
+             f"{base:.2f} us (1x)", f"{frame / base:.2f}x", "flat")
 except KeyError as missing:
     line("(not measured by this build)", str(missing), "", "", "")
 

@@ -62,7 +62,12 @@ public:
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        /// The end marks the wait as none, so a pass sees an ended routine from the wait it reads anyway.
+        std::suspend_always final_suspend() noexcept
+        {
+            state.wait = RoutineWait::None;
+            return {};
+        }
         void return_void() {}
         void unhandled_exception() { state.failure = std::current_exception(); }
 

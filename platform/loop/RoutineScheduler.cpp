@@ -119,8 +119,13 @@ void RoutineScheduler::WaitList::MakeRoom(RoutineState& state, std::size_t& writ
 
 bool RoutineScheduler::Advance(RoutineState& state, double now)
 {
-    // Every suspension but the final one goes through a wait of ours, which sets wait and delay anew.
     state.handle.resume();
+    return Settle(state, now);
+}
+
+bool RoutineScheduler::Settle(RoutineState& state, double now)
+{
+    // Every suspension but the final one goes through a wait of ours, which sets wait and delay anew.
     if (state.handle.done() || state.stopped) [[unlikely]] {
         return false;
     }
@@ -171,15 +176,55 @@ void RoutineScheduler::EndInPass(RoutineState& state)
     }
 }
 
-template <class Due> void RoutineScheduler::Pass(WaitList& list, Due due)
+template <RoutineWait Kind> void RoutineScheduler::Pass(WaitList& list, double clockNow)
+{
+    // A fixed-step pass resumes everything; a timed pass what has come due. No step moves the clock.
+    const auto due = [clockNow](const RoutineState& state) {
+        return Kind == RoutineWait::FixedStep || state.wakeTime <= clockNow;
+    };
+    std::vector<RoutineState*>& entries = list.entries;
+    list.passing = true;
+    // The common pass: every routine stays where it is, so nothing moves in the list and nothing here can
+    // throw. The first step that ends a routine, moves it to the other list or queues another hands the
+    // rest of the pass to the general loop. While passing, what a step queues goes aside, so the list's
+    // storage stays put until then.
+    RoutineState* const* const waiting = entries.data();
+    const std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineState& state = *waiting[i];
+        if (state.stopped) [[unlikely]] {
+            PassFrom(list, due, i, i, clockNow);
+            return;
+        }
+        if (!due(state)) {
+            continue;
+        }
+        state.handle.resume();
+        if (state.wait != Kind || state.stopped || !list.queuedInPass.empty()) [[unlikely]] {
+            const bool running = Settle(state, clockNow);
+            std::size_t write = i;
+            std::size_t next = i + 1;
+            try {
+                Place(list, state, running, write, next);
+            } catch (...) {
+                Abandon(list, write, next);
+                throw;
+            }
+            PassFrom(list, due, write, next, clockNow);
+            return;
+        }
+        if constexpr (Kind == RoutineWait::Time) {
+            state.wakeTime = clockNow + state.delay;
+        }
+    }
+    list.passing = false;
+}
+
+template <class Due>
+void RoutineScheduler::PassFrom(WaitList& list, Due due, std::size_t write, std::size_t next, double clockNow)
 {
     // Entries before `write` wait for the next pass, entries from `next` on are still to be resumed.
     std::vector<RoutineState*>& entries = list.entries;
-    std::size_t write = 0;
-    std::size_t next = 0;
-    // No step moves the clock.
-    const double clockNow = clock_.Now();
-    list.passing = true;
     try {
         while (next < entries.size()) {
             RoutineState& state = *entries[next++];
@@ -191,49 +236,62 @@ template <class Due> void RoutineScheduler::Pass(WaitList& list, Due due)
                 Free(state);
                 continue;
             }
-            const bool running = Advance(state, clockNow);
-            if (!list.queuedInPass.empty()) [[unlikely]] {
-                for (RoutineState* queued : list.queuedInPass) {
-                    if (write < next) {
-                        entries[write++] = queued;
-                    } else {
-                        list.MakeRoom(*queued, write, next);
-                    }
-                }
-                list.queuedInPass.clear();
-            }
-            if (!running) [[unlikely]] {
-                EndInPass(state);
-            } else if (&ListFor(state) != &list) {
-                Queue(state);
-            } else if (write < next) {
-                entries[write++] = &state;
-            } else {
-                list.MakeRoom(state, write, next);
-            }
+            state.handle.resume();
+            Place(list, state, Settle(state, clockNow), write, next);
         }
     } catch (...) {
-        // The list keeps what waits for the next pass and what this one did not reach.
-        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(write),
-                      entries.begin() + static_cast<std::ptrdiff_t>(next));
-        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(write), list.queuedInPass.begin(),
-                       list.queuedInPass.end());
-        list.queuedInPass.clear();
-        list.passing = false;
+        Abandon(list, write, next);
         throw;
     }
     entries.resize(write);
     list.passing = false;
 }
 
+void RoutineScheduler::Place(WaitList& list, RoutineState& state, bool running, std::size_t& write,
+                             std::size_t& next)
+{
+    std::vector<RoutineState*>& entries = list.entries;
+    if (!list.queuedInPass.empty()) [[unlikely]] {
+        for (RoutineState* queued : list.queuedInPass) {
+            if (write < next) {
+                entries[write++] = queued;
+            } else {
+                list.MakeRoom(*queued, write, next);
+            }
+        }
+        list.queuedInPass.clear();
+    }
+    if (!running) [[unlikely]] {
+        EndInPass(state);
+    } else if (&ListFor(state) != &list) {
+        Queue(state);
+    } else if (write < next) {
+        entries[write++] = &state;
+    } else {
+        list.MakeRoom(state, write, next);
+    }
+}
+
+void RoutineScheduler::Abandon(WaitList& list, std::size_t write, std::size_t next)
+{
+    // The list keeps what waits for the next pass and what this one did not reach.
+    std::vector<RoutineState*>& entries = list.entries;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(write),
+                  entries.begin() + static_cast<std::ptrdiff_t>(next));
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(write), list.queuedInPass.begin(),
+                   list.queuedInPass.end());
+    list.queuedInPass.clear();
+    list.passing = false;
+}
+
 void RoutineScheduler::ResumeFixedStep()
 {
-    Pass(fixedWaiting_, [](const RoutineState&) { return true; });
+    Pass<RoutineWait::FixedStep>(fixedWaiting_, clock_.Now());
 }
 
 void RoutineScheduler::ResumeTimed(double now)
 {
-    Pass(timeWaiting_, [now](const RoutineState& state) { return state.wakeTime <= now; });
+    Pass<RoutineWait::Time>(timeWaiting_, now);
 }
 
 } // namespace Engine

@@ -29,7 +29,8 @@ public:
     void StopAll(Behaviour& owner);
 
     void ResumeFixedStep();
-    /// Resumes the routines whose wake time has come (now is the game clock).
+    /// Resumes the routines whose wake time has come; now is the game clock, from which the next waits
+    /// are counted.
     void ResumeTimed(double now);
     int RunningCount() const { return static_cast<int>(states_.size()); }
 
@@ -46,9 +47,19 @@ private:
         void MakeRoom(RoutineState& state, std::size_t& write, std::size_t& next);
     };
 
-    template <class Due> void Pass(WaitList& list, Due due);
+    template <RoutineWait Kind> void Pass(WaitList& list, double now);
+    /// The rest of a pass once a step changed the list: entries before `write` wait for the next pass,
+    /// those from `next` on are still to be resumed.
+    template <class Due>
+    void PassFrom(WaitList& list, Due due, std::size_t write, std::size_t next, double clockNow);
+    /// Puts a routine a pass just resumed, and whatever its step queued, where it goes next.
+    void Place(WaitList& list, RoutineState& state, bool running, std::size_t& write, std::size_t& next);
+    /// After a failure mid-pass: the list keeps what waits and what was not reached, in order.
+    static void Abandon(WaitList& list, std::size_t write, std::size_t next);
     /// Runs one step; true when the routine goes on (its wake time set from now for a Time wait).
     bool Advance(RoutineState& state, double now);
+    /// What Advance does after the step.
+    bool Settle(RoutineState& state, double now);
     WaitList& ListFor(const RoutineState& state);
     void Queue(RoutineState& state);
     /// Frees a routine whose step ended it; returns the step's failure, naming the routine in *where.

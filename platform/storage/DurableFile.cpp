@@ -49,7 +49,8 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& path)
 // An open descriptor, or a closed one when nothing is at path and the caller allows that. Only a
 // regular file is read: opening does not wait for a writer (a FIFO), and a device or a file bigger than
 // limit is refused before a byte of it is taken in.
-FileDescriptor OpenForReading(const std::filesystem::path& path, std::size_t limit, bool allowMissing)
+FileDescriptor OpenForReading(const std::filesystem::path& path, std::size_t limit, bool allowMissing,
+                              std::size_t& size)
 {
     FileDescriptor file = FileDescriptor::Open(path, O_RDONLY | O_NONBLOCK);
     if (!file.IsOpen()) {
@@ -71,13 +72,15 @@ FileDescriptor OpenForReading(const std::filesystem::path& path, std::size_t lim
     if (static_cast<std::uintmax_t>(info.st_size) > limit) {
         Refuse("could not read", path, TooBig(static_cast<std::uintmax_t>(info.st_size), limit));
     }
+    size = static_cast<std::size_t>(info.st_size);
     return file;
 }
 
-std::string ReadAll(FileDescriptor& file, const std::filesystem::path& path, std::size_t limit)
+std::string ReadAll(FileDescriptor& file, const std::filesystem::path& path, std::size_t limit,
+                    std::size_t expected)
 {
     std::string content;
-    if (!file.ReadAll(content, limit)) {
+    if (!file.ReadAll(content, limit, expected)) {
         if (errno == EFBIG) {
             Refuse("could not read", path,
                    "it grew past the " + std::to_string(limit) + " bytes allowed while it was read");
@@ -274,14 +277,16 @@ bool Exists(const std::filesystem::path& path)
 
 std::string Read(const std::filesystem::path& path, std::size_t limit)
 {
-    FileDescriptor file = OpenForReading(path, limit, false);
-    return ReadAll(file, path, limit);
+    std::size_t size = 0;
+    FileDescriptor file = OpenForReading(path, limit, false, size);
+    return ReadAll(file, path, limit, size);
 }
 
 std::string ReadIfPresent(const std::filesystem::path& path, std::size_t limit)
 {
-    FileDescriptor file = OpenForReading(path, limit, true);
-    return file.IsOpen() ? ReadAll(file, path, limit) : std::string();
+    std::size_t size = 0;
+    FileDescriptor file = OpenForReading(path, limit, true, size);
+    return file.IsOpen() ? ReadAll(file, path, limit, size) : std::string();
 }
 
 void Replace(const std::filesystem::path& path, std::string_view bytes)

@@ -54,9 +54,29 @@ bool FileDescriptor::WriteAll(std::string_view bytes)
     return true;
 }
 
-bool FileDescriptor::ReadAll(std::string& content, std::size_t limit)
+bool FileDescriptor::ReadAll(std::string& content, std::size_t limit, std::size_t expected)
 {
     const std::size_t start = content.size();
+    if (expected > 0 && expected <= limit) {
+        // Straight into the content: a regular file reads short only at its end.
+        content.resize(start + expected + 1);
+        ssize_t count;
+        do {
+            count = FileOps::Current().read(fd_, content.data() + start, expected + 1);
+        } while (count < 0 && errno == EINTR);
+        if (count < 0) {
+            content.resize(start);
+            return false;
+        }
+        content.resize(start + static_cast<std::size_t>(count));
+        if (static_cast<std::size_t>(count) == expected) {
+            return true;
+        }
+        if (static_cast<std::size_t>(count) > limit) {
+            errno = EFBIG;
+            return false;
+        }
+    }
     char buffer[64 * 1024];
     for (;;) {
         // One byte past the limit is enough to tell a file that grew beyond it.

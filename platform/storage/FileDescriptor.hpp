@@ -40,7 +40,9 @@ public:
     [[nodiscard]] bool WriteAll(std::string_view bytes);
     /// Appends everything from the current position to the end of the file to content; a file that
     /// holds more than limit bytes from there fails with EFBIG, content then holding limit + 1 of them.
-    [[nodiscard]] bool ReadAll(std::string& content, std::size_t limit);
+    /// For a regular file, expected is the size it had when opened (0 when unknown): a first read of
+    /// one byte more that comes back one short has met the end, so no second read is asked for.
+    [[nodiscard]] bool ReadAll(std::string& content, std::size_t limit, std::size_t expected = 0);
     /// Reads exactly size bytes at offset; a file that ends before them fails with ENODATA.
     [[nodiscard]] bool ReadAt(char* data, std::size_t size, off_t offset);
     /// Flushes the file's content (or a directory's entries) to disk.

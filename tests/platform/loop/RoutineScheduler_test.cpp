@@ -9,7 +9,8 @@ using namespace Engine;
 namespace {
 
 // Each routine notes its name at every resume; "starter" starts two more on its second step, "stopper"
-// stops the routine named "victim" on its second step.
+// stops the routine named "victim" on its second step, "ender" ends after its second step and
+// "switcher" waits once for the other kind of pass after its second step.
 class Journal : public Behaviour {
 public:
     std::vector<std::string> seen;
@@ -26,7 +27,10 @@ public:
             if (step == 1 && name == "stopper") {
                 StopRoutine("victim");
             }
-            if (fixed) {
+            if (step == 1 && name == "ender") {
+                co_return;
+            }
+            if ((step == 1 && name == "switcher") != fixed) {
                 co_await WaitForFixedStep{};
             } else {
                 co_await WaitForNextFrame{};
@@ -83,6 +87,30 @@ TEST_P(RoutineSchedulerTest, ARoutineStoppedByAnEarlierOneInThePassDoesNotRunAga
     Pass();
     EXPECT_EQ(journal.seen, (std::vector<std::string>{"stopper", "last"}));
     EXPECT_EQ(runtime.Routines().RunningCount(), 2);
+}
+
+TEST_P(RoutineSchedulerTest, ARoutineThatEndsOrChangesItsWaitMidPassLeavesTheOthersInOrder)
+{
+    auto& journal = GameObject::Create("j").AddComponent<Journal>();
+    journal.fixed = GetParam().fixed;
+    for (const char* name : {"a", "ender", "b", "switcher", "c"}) {
+        journal.Begin(name);
+    }
+    journal.seen.clear();
+    Pass();
+    // The switcher's next step comes from the other kind of pass (a frame runs the fixed step first), and
+    // the one after from this kind again, behind the others.
+    const std::vector<std::string> first =
+        GetParam().fixed ? std::vector<std::string>{"a", "ender", "b", "switcher", "c", "switcher"}
+                         : std::vector<std::string>{"a", "ender", "b", "switcher", "c"};
+    EXPECT_EQ(journal.seen, first);
+    journal.seen.clear();
+    Pass();
+    const std::vector<std::string> second =
+        GetParam().fixed ? std::vector<std::string>{"a", "b", "c", "switcher"}
+                         : std::vector<std::string>{"switcher", "a", "b", "c", "switcher"};
+    EXPECT_EQ(journal.seen, second);
+    EXPECT_EQ(runtime.Routines().RunningCount(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, RoutineSchedulerTest,

@@ -148,6 +148,56 @@ TEST_F(DurableFileTest, ReadingTakesAFileUpToTheLimitAndRefusesOneByteMore)
     }
 }
 
+namespace {
+
+// A read whose file grows by `extra` bytes just before the first read, as another writer appending
+// between the open and the read would make it.
+struct GrowingRead {
+    static inline std::string path;
+    static inline int extra = 0;
+
+    static ssize_t Read(int fd, void* data, std::size_t size)
+    {
+        if (extra > 0) {
+            std::ofstream(path, std::ios::binary | std::ios::app)
+                << std::string(static_cast<std::size_t>(extra), 'b');
+            extra = 0;
+        }
+        return ::read(fd, data, size);
+    }
+};
+
+} // namespace
+
+TEST_F(DurableFileTest, AFileThatGrowsWhileItIsReadIsReadWholeOrRefusedPastTheLimit)
+{
+    FileOps ops = FileOps::System();
+    ops.read = &GrowingRead::Read;
+    GrowingRead::path = target.string();
+    struct Case {
+        int extra;
+        std::size_t limit;
+        bool refused;
+    };
+    for (const Case c : {Case{1, 64, false}, Case{40, 64, false}, Case{1, 16, true}, Case{60, 64, true}}) {
+        SCOPED_TRACE(testing::Message() << c.extra << " more bytes, limit " << c.limit);
+        WriteBytes(target, std::string(16, 'a'));
+        GrowingRead::extra = c.extra;
+        FileOps::Install(&ops);
+        try {
+            const std::string content = DurableFile::Read(target, c.limit);
+            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(content, std::string(16, 'a') + std::string(static_cast<std::size_t>(c.extra), 'b'));
+        } catch (const IoError& failure) {
+            EXPECT_TRUE(c.refused) << failure.what();
+            EXPECT_EQ(std::string(failure.what()), "could not read " + target.string() +
+                                                       ": it grew past the " + std::to_string(c.limit) +
+                                                       " bytes allowed while it was read");
+        }
+        FileOps::Install(nullptr);
+    }
+}
+
 TEST_F(DurableFileTest, RemoveDeletesAFileButNeverADirectory)
 {
     WriteBytes(target, "x");
