@@ -57,7 +57,7 @@ RoutineScheduler::~RoutineScheduler()
     for (RoutineState* state : states_) {
         Detach(*state);
         // The state lives in the frame: the handle is read before the frame goes.
-        const std::coroutine_handle<> handle = state->handle;
+        std::coroutine_handle<> handle = state->handle;
         handle.destroy();
     }
 }
@@ -159,7 +159,7 @@ void RoutineScheduler::Free(RoutineState& state)
 {
     Detach(state);
     const std::size_t slot = state.slot;
-    const std::coroutine_handle<> handle = state.handle;
+    std::coroutine_handle<> handle = state.handle;
     if (slot + 1 != states_.size()) {
         states_[slot] = states_.back();
         states_[slot]->slot = slot;
