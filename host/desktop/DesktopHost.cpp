@@ -26,6 +26,8 @@ namespace {
 
 // Samples per pixel where the driver draws in hardware and nothing says otherwise.
 constexpr int DefaultSamples = 4;
+// How long one wait for a frame in flight lasts before it is asked again.
+constexpr GLuint64 WaitStepNanoseconds = 1'000'000'000;
 
 void RequestContext(int samples)
 {
@@ -146,6 +148,10 @@ void DesktopHost::Release()
     }
     canvasRenderer_.reset();
     sceneRenderer_.reset();
+    if (glContext_ && previousFrame_) {
+        glDeleteSync(static_cast<GLsync>(previousFrame_));
+        previousFrame_ = nullptr;
+    }
     if (glContext_) {
         SDL_GL_DeleteContext(glContext_);
         glContext_ = nullptr;
@@ -176,9 +182,7 @@ int DesktopHost::Run(Runtime& runtime, const std::function<bool()>& keepGoing)
         Draw(runtime);
         SDL_GL_SwapWindow(window_);
         if (offscreen_) {
-            // The offscreen driver's window is a buffer whose swap does nothing, not even wait: without
-            // this, software GL queues frame after frame of work, and the memory it holds, without end.
-            glFinish();
+            WaitForPreviousFrame();
         }
         if (keepGoing && !keepGoing()) {
             break;
@@ -190,6 +194,23 @@ int DesktopHost::Run(Runtime& runtime, const std::function<bool()>& keepGoing)
         }
     }
     return frames;
+}
+
+void DesktopHost::WaitForPreviousFrame()
+{
+    // The offscreen driver's window is a buffer whose swap does nothing, not even wait: unchecked,
+    // software GL queues frame after frame of work, and the memory it holds, without end. Waiting for the
+    // whole of this frame instead would leave the processor idle while it is drawn: the next one is
+    // prepared meanwhile, and only the one before must be done.
+    GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    if (previousFrame_ != nullptr) {
+        auto* previous = static_cast<GLsync>(previousFrame_);
+        while (glClientWaitSync(previous, 0, WaitStepNanoseconds) == GL_TIMEOUT_EXPIRED) {
+        }
+        glDeleteSync(previous);
+    }
+    previousFrame_ = drawn;
 }
 
 void DesktopHost::RenderOnce(Runtime& runtime)

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "host/desktop/FramePacer.hpp"
-#include "host/gl/Letterbox.hpp"
 #include "host/desktop/Screenshot.hpp"
+#include "host/gl/Letterbox.hpp"
 #include "host/gl/PointerInput.hpp"
 
 #include <filesystem>
@@ -85,10 +85,14 @@ private:
     void RefreshSize();
     void Draw(Runtime& runtime);
     void ApplySwapInterval(int targetFrameRate);
+    /// Offscreen: lets at most one frame be drawing while the next is prepared.
+    void WaitForPreviousFrame();
     void Release();
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
+    // The GL fence of the offscreen frame that may still be drawing.
+    void* previousFrame_ = nullptr;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     std::unique_ptr<CanvasRenderer> canvasRenderer_;
     std::shared_ptr<ControllerRumble> rumble_;

@@ -2,14 +2,12 @@
 
 #include "platform/math/Mathf.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace Engine {
 namespace {
-
-constexpr int Segments = 32;
-constexpr int HemisphereRings = 8;
 
 // One ring of a surface of revolution around Y: its radius, height and the normal's radial and Y parts.
 struct Ring {
@@ -21,7 +19,7 @@ struct Ring {
 
 class Builder {
 public:
-    explicit Builder(PrimitiveMesh& mesh) : mesh_(mesh) {}
+    Builder(PrimitiveMesh& mesh, int segments) : mesh_(mesh), segments_(segments) {}
 
     std::uint32_t Vertex(Vector3 position, Vector3 normal)
     {
@@ -55,16 +53,17 @@ public:
     {
         const auto first = static_cast<std::uint32_t>(mesh_.vertices.size());
         for (const Ring& ring : rings) {
-            for (int s = 0; s <= Segments; ++s) {
-                const float angle = 2 * Mathf::Pi * static_cast<float>(s) / Segments;
+            for (int s = 0; s <= segments_; ++s) {
+                const float angle = 2 * Mathf::Pi * static_cast<float>(s) / static_cast<float>(segments_);
                 const float c = std::cos(angle), sn = std::sin(angle);
                 Vertex({ring.radius * c, ring.y, ring.radius * sn},
                        {ring.normalRadial * c, ring.normalY, ring.normalRadial * sn});
             }
         }
-        const std::uint32_t stride = Segments + 1;
+        const auto segments = static_cast<std::uint32_t>(segments_);
+        const std::uint32_t stride = segments + 1;
         for (std::uint32_t r = 0; r + 1 < rings.size(); ++r) {
-            for (std::uint32_t s = 0; s < Segments; ++s) {
+            for (std::uint32_t s = 0; s < segments; ++s) {
                 const std::uint32_t base = first + r * stride + s;
                 Quad(base, base + 1, base + stride + 1, base + stride);
             }
@@ -74,26 +73,30 @@ public:
     void Disc(float radius, float y, float normalY)
     {
         const std::uint32_t centre = Vertex({0, y, 0}, {0, normalY, 0});
-        for (int s = 0; s <= Segments; ++s) {
-            const float angle = 2 * Mathf::Pi * static_cast<float>(s) / Segments;
+        for (int s = 0; s <= segments_; ++s) {
+            const float angle = 2 * Mathf::Pi * static_cast<float>(s) / static_cast<float>(segments_);
             Vertex({radius * std::cos(angle), y, radius * std::sin(angle)}, {0, normalY, 0});
         }
-        for (std::uint32_t s = 0; s < Segments; ++s) {
+        for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments_); ++s) {
             Triangle(centre, centre + 1 + s, centre + 2 + s);
         }
     }
 
+    /// Rings of a half sphere: its quarter turn cut as finely as the full turn around the axis.
+    int HemisphereRings() const { return segments_ / 4; }
+
 private:
     PrimitiveMesh& mesh_;
+    int segments_;
 };
 
 // Rings of a half sphere centred at centreY: the lower one from its pole up to the equator, the upper one
 // from the equator up to its pole.
-void AddHemisphere(std::vector<Ring>& rings, float radius, float centreY, bool upper)
+void AddHemisphere(std::vector<Ring>& rings, int ringCount, float radius, float centreY, bool upper)
 {
-    for (int i = 0; i <= HemisphereRings; ++i) {
-        const float t = upper ? static_cast<float>(i) / HemisphereRings
-                              : static_cast<float>(i - HemisphereRings) / HemisphereRings;
+    const auto count = static_cast<float>(ringCount);
+    for (int i = 0; i <= ringCount; ++i) {
+        const float t = upper ? static_cast<float>(i) / count : static_cast<float>(i - ringCount) / count;
         const float latitude = t * Mathf::Pi * 0.5f;
         const float c = std::cos(latitude), s = std::sin(latitude);
         rings.push_back({radius * c, centreY + radius * s, c, s});
@@ -117,26 +120,28 @@ void BuildCube(Builder& builder)
 
 } // namespace
 
-PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type)
+PrimitiveMesh PrimitiveMesh::Build(PrimitiveType type, int segments)
 {
     PrimitiveMesh mesh;
-    Builder builder(mesh);
-    std::vector<Ring> rings;
+    // Whole quarters keep the outermost points on the axes, so every detail has the same extent.
+    Builder builder(mesh, std::max(4, segments / 4 * 4));
+    const int rings = builder.HemisphereRings();
+    std::vector<Ring> lathe;
     switch (type) {
     case PrimitiveType::Cube:
         BuildCube(builder);
         break;
     case PrimitiveType::Sphere:
-        AddHemisphere(rings, 0.5f, 0, false);
-        rings.pop_back();
-        AddHemisphere(rings, 0.5f, 0, true);
-        builder.Lathe(rings);
+        AddHemisphere(lathe, rings, 0.5f, 0, false);
+        lathe.pop_back();
+        AddHemisphere(lathe, rings, 0.5f, 0, true);
+        builder.Lathe(lathe);
         break;
     case PrimitiveType::Capsule:
         // The two equators at different heights make the straight middle part.
-        AddHemisphere(rings, 0.5f, -0.5f, false);
-        AddHemisphere(rings, 0.5f, 0.5f, true);
-        builder.Lathe(rings);
+        AddHemisphere(lathe, rings, 0.5f, -0.5f, false);
+        AddHemisphere(lathe, rings, 0.5f, 0.5f, true);
+        builder.Lathe(lathe);
         break;
     case PrimitiveType::Cylinder:
         builder.Lathe({{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}});

@@ -4,6 +4,7 @@
 #include "host/gl/PrimitiveMesh.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
+#include "platform/math/Mathf.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
@@ -16,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <tuple>
 
 namespace Engine {
 namespace {
@@ -25,32 +27,44 @@ namespace {
 constexpr Vector3 LightDirection{-0.30f, 0.80f, -0.52f};
 // Squared-exponential haze: about a third at 60 units, two thirds at 100.
 constexpr float HazeDensity = 0.011f;
+// How far a round mesh's outline may fall inside the true one: below what a pixel's centre can tell.
+constexpr float OutlineTolerancePixels = 0.25f;
+
+bool IsRound(PrimitiveType mesh)
+{
+    return mesh == PrimitiveType::Sphere || mesh == PrimitiveType::Capsule || mesh == PrimitiveType::Cylinder;
+}
 
 constexpr const char* SkyVertexSource = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vFar;
 void main() {
     // One triangle that covers the screen.
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    // The point of the far plane behind each pixel is linear across the screen: found at the corners
+    // and interpolated, not multiplied out per pixel. Its w is positive in a perspective view, so the
+    // direction needs no division by it.
+    vFar = (uInverseViewProjection * vec4(ndc, 1.0, 1.0)).xyz;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 constexpr const char* SkyFragmentSource = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vFar;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uLightDirection;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w);
+    vec3 direction = normalize(vFar);
     float height = direction.y;
-    vec3 sky = height >= 0.0 ? mix(uHorizon, uZenith, pow(height, 0.55))
-                             : mix(uHorizon, uGround, pow(-height, 0.45));
-    // Whole powers by squaring: software GL turns pow() into a logarithm and an exponential per pixel.
+    // One power per pixel: software GL turns pow() into a logarithm and an exponential.
+    bool above = height >= 0.0;
+    float blend = pow(abs(height), above ? 0.55 : 0.45);
+    vec3 sky = mix(uHorizon, above ? uZenith : uGround, blend);
+    // Whole powers by squaring.
     float sun = max(dot(direction, uLightDirection), 0.0);
     float sun4 = sun * sun * sun * sun;
     float sun12 = sun4 * sun4 * sun4;
@@ -103,8 +117,10 @@ out vec4 fragColor;
 void main() {
     vec3 normal = normalize(vNormal);
     vec3 toCamera = uCameraPosition - vWorld;
-    float distance = length(toCamera);
-    vec3 view = toCamera / max(distance, 1e-4);
+    // The haze needs the squared distance only, the view direction one reciprocal root: no root, no
+    // division per pixel.
+    float squaredDistance = dot(toCamera, toCamera);
+    vec3 view = toCamera * inversesqrt(max(squaredDistance, 1e-8));
     float diffuse = max(dot(normal, uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
     vec3 halfway = normalize(uLightDirection + view);
@@ -115,10 +131,8 @@ void main() {
     shine48 *= shine48;
     shine48 *= shine48;
     shine48 *= shine48;
-    float highlight = shine48 * 0.18 * step(0.0, diffuse);
-    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight + vEmission;
-    float hazeDepth = distance * uHazeDensity;
-    float haze = 1.0 - exp(-hazeDepth * hazeDepth);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * (shine48 * 0.18) + vEmission;
+    float haze = 1.0 - exp(-squaredDistance * uHazeDensity * uHazeDensity);
     fragColor = vec4(mix(lit, uHaze, haze), vColor.a);
 }
 )";
@@ -204,32 +218,37 @@ SceneRenderer::SceneRenderer()
       emissionId_(Shader::PropertyToID("_EmissionColor"))
 {
     for (std::size_t type = 0; type < meshes_.size(); ++type) {
-        const PrimitiveMesh data = PrimitiveMesh::Build(static_cast<PrimitiveType>(type));
-        GpuMesh& mesh = meshes_[type];
-        glGenVertexArrays(1, &mesh.vertexArray);
-        glGenBuffers(1, &mesh.vertexBuffer);
-        glGenBuffers(1, &mesh.indexBuffer);
-        glBindVertexArray(mesh.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        for (unsigned int location = FirstInstanceAttribute; location <= LastInstanceAttribute; ++location) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribDivisor(location, 1);
-        }
-        mesh.indexCount = static_cast<int>(data.indices.size());
-        for (const MeshVertex& vertex : data.vertices) {
-            mesh.radius = std::max(mesh.radius, vertex.position.Magnitude());
+        for (std::size_t detail = 0;
+             detail < (IsRound(static_cast<PrimitiveType>(type)) ? DetailSegments.size() : 1); ++detail) {
+            const PrimitiveMesh data =
+                PrimitiveMesh::Build(static_cast<PrimitiveType>(type), DetailSegments[detail]);
+            GpuMesh& mesh = meshes_[type][detail];
+            glGenVertexArrays(1, &mesh.vertexArray);
+            glGenBuffers(1, &mesh.vertexBuffer);
+            glGenBuffers(1, &mesh.indexBuffer);
+            glBindVertexArray(mesh.vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                  reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+            for (unsigned int location = FirstInstanceAttribute; location <= LastInstanceAttribute;
+                 ++location) {
+                glEnableVertexAttribArray(location);
+                glVertexAttribDivisor(location, 1);
+            }
+            mesh.indexCount = static_cast<int>(data.indices.size());
+            for (const MeshVertex& vertex : data.vertices) {
+                mesh.radius = std::max(mesh.radius, vertex.position.Magnitude());
+            }
         }
     }
     glGenBuffers(1, &meshInstanceBuffer_);
@@ -263,10 +282,12 @@ SceneRenderer::SceneRenderer()
 
 SceneRenderer::~SceneRenderer()
 {
-    for (GpuMesh& mesh : meshes_) {
-        glDeleteVertexArrays(1, &mesh.vertexArray);
-        glDeleteBuffers(1, &mesh.vertexBuffer);
-        glDeleteBuffers(1, &mesh.indexBuffer);
+    for (auto& details : meshes_) {
+        for (GpuMesh& mesh : details) {
+            glDeleteVertexArrays(1, &mesh.vertexArray);
+            glDeleteBuffers(1, &mesh.vertexBuffer);
+            glDeleteBuffers(1, &mesh.indexBuffer);
+        }
     }
     glDeleteBuffers(1, &meshInstanceBuffer_);
     glDeleteVertexArrays(1, &emptyVertexArray_);
@@ -312,19 +333,19 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
             length > 0 ? Vector4{plane.x / length, plane.y / length, plane.z / length, plane.w / length}
                        : Vector4{0, 0, 0, 1};
     }
+    clipW_ = {viewProjection(3, 0), viewProjection(3, 1), viewProjection(3, 2), viewProjection(3, 3)};
+    pixelsPerUnit_ = std::abs(projection(1, 1)) * 0.5f * static_cast<float>(viewport.height);
     opaque_.clear();
     translucent_.clear();
     particles_.clear();
     for (const Transform* root : runtime.ActiveScene().Roots()) {
         Collect(root->gameObject(), cameraPosition, cameraForward);
     }
-    // Opaque surfaces go by mesh (one draw each) and near to far within it, so that hidden pixels fail
-    // the depth test before they are shaded; translucent ones blend correctly only far to near.
+    // Opaque surfaces go by mesh and detail (one draw each) and near to far within them, so that hidden
+    // pixels fail the depth test before they are shaded; translucent ones blend correctly only far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.mesh != b.mesh || a.mirrored != b.mirrored) {
-            return a.mesh != b.mesh ? a.mesh < b.mesh : a.mirrored < b.mirrored;
-        }
-        return a.depth < b.depth;
+        return std::tie(a.mesh, a.detail, a.mirrored, a.depth) <
+               std::tie(b.mesh, b.detail, b.mirrored, b.depth);
     });
     std::sort(translucent_.begin(), translucent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -396,7 +417,8 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition
     }
     const Matrix4x4& model = renderer.transform().LocalToWorldMatrix();
     const Vector3 centre = model.GetPosition();
-    const float radius = meshes_[static_cast<std::size_t>(renderer.mesh)].radius * LargestAxis(model);
+    const float scale = LargestAxis(model);
+    const float radius = meshes_[static_cast<std::size_t>(renderer.mesh)][0].radius * scale;
     for (const Vector4& plane : frustum_) {
         if (plane.x * centre.x + plane.y * centre.y + plane.z * centre.z + plane.w < -radius) {
             return;
@@ -404,7 +426,33 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition
     }
     const float depth = Vector3::Dot(centre - cameraPosition, cameraForward);
     (color.a < 1 ? translucent_ : opaque_)
-        .push_back({&model, renderer.mesh, color, emission, depth, Determinant3(model) < 0});
+        .push_back({&model, renderer.mesh, DetailFor(renderer.mesh, centre, scale), color, emission, depth,
+                    Determinant3(model) < 0});
+}
+
+std::uint8_t SceneRenderer::DetailFor(PrimitiveType mesh, Vector3 centre, float scale) const
+{
+    if (!IsRound(mesh)) {
+        return 0;
+    }
+    // An inscribed outline of n segments falls short of a circle of radius r by r (1 - cos(pi / n)) at
+    // most: the largest radius, in pixels, that each detail draws within the tolerance.
+    static const auto largest = [] {
+        std::array<float, DetailSegments.size()> radii{};
+        for (std::size_t i = 0; i < radii.size(); ++i) {
+            radii[i] =
+                OutlineTolerancePixels / (1 - std::cos(Mathf::Pi / static_cast<float>(DetailSegments[i])));
+        }
+        return radii;
+    }();
+    // Every round mesh is 1 across at its widest: half the largest scale is the radius of its curves.
+    const float w = clipW_.x * centre.x + clipW_.y * centre.y + clipW_.z * centre.z + clipW_.w;
+    const float pixels = 0.5f * scale * pixelsPerUnit_ / std::max(w, 1e-6f);
+    std::uint8_t detail = 0;
+    while (detail + 1u < DetailSegments.size() && pixels <= largest[detail + 1u]) {
+        ++detail;
+    }
+    return detail;
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& system)
@@ -489,11 +537,11 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
     for (std::size_t first = 0; first < items.size();) {
         std::size_t end = first + 1;
         while (end < items.size() && items[end].mesh == items[first].mesh &&
-               items[end].mirrored == items[first].mirrored) {
+               items[end].detail == items[first].detail && items[end].mirrored == items[first].mirrored) {
             ++end;
         }
-        const auto type = static_cast<std::size_t>(items[first].mesh);
-        glBindVertexArray(meshes_[type].vertexArray);
+        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(items[first].mesh)][items[first].detail];
+        glBindVertexArray(mesh.vertexArray);
         PointInstances(first);
         // A mirroring scale turns the clockwise front faces round.
         const GLenum wanted = items[first].mirrored ? GL_CCW : GL_CW;
@@ -501,7 +549,7 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
             glFrontFace(wanted);
             frontFace = wanted;
         }
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[type].indexCount, GL_UNSIGNED_INT, nullptr,
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - first));
         first = end;
     }

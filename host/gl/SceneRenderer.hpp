@@ -5,8 +5,10 @@
 // then a sky gradient where they left the screen; translucent ones after, far to near; the sky's and the
 // light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day; then the live
 // particles as round camera-facing sprites that fade over their life. Objects that share a mesh are drawn
-// together, one instanced draw per mesh; those wholly outside the view are left out. The GL objects are
-// made once; a frame allocates nothing beyond the draw lists it keeps and reuses.
+// together, one instanced draw per mesh and detail; those wholly outside the view are left out. The round
+// meshes come in several details: each object gets the coarsest whose outline stays within a quarter of a
+// pixel of the round shape, so far and small ones cost few triangles. The GL objects are made once; a frame
+// allocates nothing beyond the draw lists it keeps and reuses.
 #pragma once
 
 #include "host/gl/Letterbox.hpp"
@@ -19,6 +21,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -54,10 +57,14 @@ private:
         // Of the sphere around the origin that holds the mesh, in its own units.
         float radius = 0;
     };
+    // Segments around the round meshes, finest first; the cube and the plane have only the first.
+    static constexpr std::array<int, 5> DetailSegments{32, 24, 16, 12, 8};
     struct DrawItem {
         // The transform's own cached matrix: nothing changes transforms while a frame is drawn.
         const Matrix4x4* model;
         PrimitiveType mesh;
+        // Into DetailSegments.
+        std::uint8_t detail;
         Color color;
         Color emission;
         float depth;
@@ -79,6 +86,8 @@ private:
     };
 
     void Collect(const GameObject& object, Vector3 cameraPosition, Vector3 cameraForward);
+    /// The coarsest detail that looks like the finest from the camera.
+    std::uint8_t DetailFor(PrimitiveType mesh, Vector3 centre, float scale) const;
     void AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition, Vector3 cameraForward);
     void AddParticles(const ParticleSystem& system);
     /// behind: only where nothing has been drawn yet.
@@ -91,7 +100,8 @@ private:
     std::unique_ptr<GlProgram> skyProgram_;
     std::unique_ptr<GlProgram> meshProgram_;
     std::unique_ptr<GlProgram> particleProgram_;
-    std::array<GpuMesh, 5> meshes_{};
+    // By mesh type, then detail.
+    std::array<std::array<GpuMesh, DetailSegments.size()>, 5> meshes_{};
     unsigned int meshInstanceBuffer_ = 0;
     unsigned int emptyVertexArray_ = 0;
     unsigned int particleVertexArray_ = 0;
@@ -105,6 +115,9 @@ private:
     std::vector<DrawItem> translucent_;
     std::vector<MeshInstance> instances_;
     std::array<Vector4, 6> frustum_{};
+    // The view-projection's last row (a point's clip w) and the pixels one unit spans at w = 1.
+    Vector4 clipW_{};
+    float pixelsPerUnit_ = 0;
     std::vector<ParticleInstance> particles_;
     SkyColors sky_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace Engine;
 
@@ -26,12 +27,15 @@ const Expected Shapes[] = {
     {PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}, 0},
 };
 
-class PrimitiveMeshTest : public ::testing::TestWithParam<Expected> {};
+// Every detail the renderer draws.
+constexpr int Details[] = {PrimitiveMesh::FullSegments, 24, 16, 12, 8};
+
+class PrimitiveMeshTest : public ::testing::TestWithParam<std::tuple<Expected, int>> {};
 
 TEST_P(PrimitiveMeshTest, HasTheSizeOfTheBuiltInPrimitive)
 {
-    const Expected& expected = GetParam();
-    const PrimitiveMesh mesh = PrimitiveMesh::Build(expected.type);
+    const auto& [expected, segments] = GetParam();
+    const PrimitiveMesh mesh = PrimitiveMesh::Build(expected.type, segments);
     ASSERT_FALSE(mesh.vertices.empty());
     Vector3 min = mesh.vertices[0].position, max = min;
     for (const MeshVertex& v : mesh.vertices) {
@@ -46,8 +50,8 @@ TEST_P(PrimitiveMeshTest, HasTheSizeOfTheBuiltInPrimitive)
 
 TEST_P(PrimitiveMeshTest, TrianglesAreClockwiseFromOutsideWithOutwardUnitNormals)
 {
-    const Expected& expected = GetParam();
-    const PrimitiveMesh mesh = PrimitiveMesh::Build(expected.type);
+    const auto& [expected, segments] = GetParam();
+    const PrimitiveMesh mesh = PrimitiveMesh::Build(expected.type, segments);
     ASSERT_EQ(mesh.indices.size() % 3, 0u);
     for (const MeshVertex& v : mesh.vertices) {
         EXPECT_NEAR(v.normal.Magnitude(), 1.0f, 1e-4f);
@@ -64,9 +68,28 @@ TEST_P(PrimitiveMeshTest, TrianglesAreClockwiseFromOutsideWithOutwardUnitNormals
         EXPECT_GT(Vector3::Dot(face, a.normal + b.normal + c.normal), 0) << "triangle " << i / 3;
         volume += Vector3::Dot(a.position, Vector3::Cross(b.position, c.position)) / 6;
     }
-    EXPECT_NEAR(volume, expected.volume, expected.volume * 0.03f + 1e-4f);
+    // Corners on the true surface: what the faces cut off shrinks with the square of the angle they span.
+    const float step = Pi / static_cast<float>(segments);
+    EXPECT_LT(volume, expected.volume + 1e-4f);
+    EXPECT_GT(volume, expected.volume * (1 - 2 * step * step) - 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest, ::testing::ValuesIn(Shapes));
+TEST(PrimitiveMeshDetail, RoundShapesGetFewerTrianglesAtLowerDetail)
+{
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        std::size_t finer = PrimitiveMesh::Build(type).indices.size();
+        for (int segments : {24, 16, 12, 8, 4}) {
+            const std::size_t coarser = PrimitiveMesh::Build(type, segments).indices.size();
+            EXPECT_LT(coarser, finer) << "type " << static_cast<int>(type) << ", " << segments << " segments";
+            finer = coarser;
+        }
+    }
+    for (PrimitiveType type : {PrimitiveType::Cube, PrimitiveType::Plane}) {
+        EXPECT_EQ(PrimitiveMesh::Build(type, 8).indices, PrimitiveMesh::Build(type).indices);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveMeshTest,
+                         ::testing::Combine(::testing::ValuesIn(Shapes), ::testing::ValuesIn(Details)));
 
 } // namespace

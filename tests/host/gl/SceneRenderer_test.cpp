@@ -1,9 +1,11 @@
 #include "host/gl/SceneRenderer.hpp"
 
 #include "platform/loop/Screen.hpp"
+#include "platform/math/Mathf.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "tests/host/desktop/OffscreenFixture.hpp"
 
+#include <cmath>
 #include <tuple>
 
 using namespace Engine;
@@ -72,6 +74,30 @@ TEST_F(SceneRendererTest, SizesMatchTheBuiltInPrimitives)
     EXPECT_NEAR(extent(false), sphereWidth, 1);
     renderer.mesh = PrimitiveType::Cube;
     EXPECT_NEAR(extent(true), sphereHeight, 1);
+}
+
+TEST_F(SceneRendererTest, ASphereCoversItsDiscAtAnyDistance)
+{
+    // Far spheres are drawn with fewer faces: the outline must stay that of the sphere, not of a
+    // polygon inside it. Glowing, so light and shade do not move the edges.
+    const Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer& renderer = AddMesh(PrimitiveType::Sphere, Color::Black());
+    renderer.sharedMaterial()->SetColor("_EmissionColor", Color::Red());
+    const float focal = 0.5f * Height / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    for (const float distance : {1.8f, 3.0f, 6.0f, 12.0f, 24.0f}) {
+        renderer.transform().SetPosition({0, 0, distance});
+        // The cone that touches a sphere of radius 0.5 meets the screen in a circle of this radius.
+        const float radius = focal * 0.5f / std::sqrt(distance * distance - 0.25f);
+        const Screenshot shot = Draw();
+        int covered = 0;
+        for (int y = 0; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                covered += IsReddish(shot.At(x, y)) ? 1 : 0;
+            }
+        }
+        const float disc = Mathf::Pi * radius * radius;
+        EXPECT_NEAR(static_cast<float>(covered), disc, disc * 0.025f + 3) << "at " << distance;
+    }
 }
 
 TEST_F(SceneRendererTest, AnOrthographicCameraDrawsTheSameSizeAndColourAtAnyDistance)
