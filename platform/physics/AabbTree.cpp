@@ -29,7 +29,7 @@ void AabbTree::Reserve(std::size_t leaves)
     if (nodes_.capacity() < 2 * leaves) {
         nodes_.reserve(std::max(2 * leaves, 2 * nodes_.capacity()));
     }
-    // A query's stack holds a sibling per level; the tree stays within twice log2 of its leaves.
+    // A query's stack holds about one sibling per level, and the balanced tree is far shallower than 64.
     if (stack_.capacity() < 64) {
         stack_.reserve(64);
     }
