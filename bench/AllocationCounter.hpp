@@ -1,5 +1,6 @@
-// Heap allocations made by the calling thread so far, counted by the bench binary's replacement of the
-// global operator new (AllocationCounter.cpp). Read it before and after the measured loop.
+// Heap allocations made by the calling thread so far, counted by the replacement of the global operator
+// new (AllocationCounter.cpp) in the binaries that link it: the benchmarks and the allocation tests. Read
+// it before and after the measured loop.
 #pragma once
 
 #include <cstddef>

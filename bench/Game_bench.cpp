@@ -81,7 +81,9 @@ struct LoadedLevel {
     /// One frame of play; false once the level has ended.
     bool Frame()
     {
+        const std::size_t before = AllocationCount();
         runtime->Frame(host.FrameSeconds());
+        frameAllocations += AllocationCount() - before;
         session->Tick();
         return session->LevelsEnded() == 0;
     }
@@ -90,10 +92,14 @@ struct LoadedLevel {
     HeadlessHost host;
     std::unique_ptr<Runtime> runtime;
     std::unique_ptr<AutoplaySession> session;
+    /// Heap allocations made inside the runtime's frames, the bot's thinking between them left out.
+    std::size_t frameAllocations = 0;
 };
 
 // A whole shipped level played by the bot headless, frames of 1/60 s, after the load: simulated seconds
-// per wall second, wall time and heap allocations per frame, and the cost per scene object and frame.
+// per wall second, wall time and heap allocations per frame (all, and the game's frames alone without the
+// bot's thinking between them; the frame the level ends in counts in both), and the cost per scene object
+// and frame.
 void BM_WholeLevelHeadless(benchmark::State& state)
 {
     UseShippedAssets();
@@ -101,12 +107,14 @@ void BM_WholeLevelHeadless(benchmark::State& state)
     double frames = 0;
     double objects = 0;
     double allocations = 0;
+    double frameAllocations = 0;
     std::chrono::steady_clock::duration played{};
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<LoadedLevel>(static_cast<int>(state.range(0)));
         objects = CountObjects(level->runtime->ActiveScene());
         const double start = Time::GameTime();
+        level->frameAllocations = 0;
         const std::size_t before = AllocationCount();
         const auto began = std::chrono::steady_clock::now();
         state.ResumeTiming();
@@ -117,6 +125,7 @@ void BM_WholeLevelHeadless(benchmark::State& state)
         state.PauseTiming();
         played += std::chrono::steady_clock::now() - began;
         allocations += static_cast<double>(AllocationCount() - before);
+        frameAllocations += static_cast<double>(level->frameAllocations);
         simulated += Time::GameTime() - start;
         frames += count;
         level.reset();
@@ -128,6 +137,7 @@ void BM_WholeLevelHeadless(benchmark::State& state)
     state.counters["ns_per_object_frame"] = seconds * 1e9 / (frames * objects);
     state.counters["objects"] = objects;
     state.counters["allocs_per_frame"] = allocations / frames;
+    state.counters["game_allocs_per_frame"] = frameAllocations / frames;
 }
 BENCHMARK(BM_WholeLevelHeadless)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
 
@@ -143,7 +153,8 @@ std::unique_ptr<LoadedLevel> LevelInPlay(int copies)
 }
 
 // Frames of play in level 1 with 1, 2, 4 and 8 times its rails and supports: the cost of a frame should
-// follow the few objects that move, not the many that stand still.
+// follow the few objects that move, not the many that stand still. Heap allocations per frame: all, and
+// the game's frames alone.
 void BM_LevelFrameStillObjects(benchmark::State& state)
 {
     UseShippedAssets();
@@ -154,13 +165,17 @@ void BM_LevelFrameStillObjects(benchmark::State& state)
     // play.
     int played = 0;
     std::size_t allocations = 0;
+    std::size_t frameAllocations = 0;
+    level->frameAllocations = 0;
     std::size_t before = AllocationCount();
     for (auto _ : state) {
         if (++played == 1200) {
             state.PauseTiming();
             allocations += AllocationCount() - before;
+            frameAllocations += level->frameAllocations;
             level.reset();
             level = LevelInPlay(copies);
+            level->frameAllocations = 0;
             played = 0;
             before = AllocationCount();
             state.ResumeTiming();
@@ -168,9 +183,11 @@ void BM_LevelFrameStillObjects(benchmark::State& state)
         level->Frame();
     }
     allocations += AllocationCount() - before;
+    frameAllocations += level->frameAllocations;
+    const auto iterations = static_cast<double>(state.iterations());
     state.counters["objects"] = objects;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
+    state.counters["game_allocs_per_frame"] = static_cast<double>(frameAllocations) / iterations;
 }
 BENCHMARK(BM_LevelFrameStillObjects)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 

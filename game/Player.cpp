@@ -28,6 +28,16 @@ void Player::Start()
         // A foot touches a few rails at a time: room for them up front keeps contacts from allocating.
         leg.touchingRails.reserve(8);
     }
+    // A gate's panel holds a few renderers; so does the list a rejection looks them up in.
+    flashRenderers.reserve(8);
+    // The frame of a routine that ends goes back to a cache for the next one of its size (Routine). The
+    // taps stop whenever both feet are off the rails and start again on the next, so two are made and
+    // dropped here, for the frames a slide in play may need at once: the running one, and one stopped
+    // in the same physics step, which the scheduler frees only at its next pass.
+    {
+        [[maybe_unused]] const Routine running = SlideRoutine();
+        [[maybe_unused]] const Routine stopped = SlideRoutine();
+    }
 }
 
 void Player::SwitchLegs(bool on)
@@ -165,11 +175,11 @@ void Player::CheckShape(GameObject& shapeObject)
     }
     Haptics::MediumImpact();
     currentSpeed = getBackStrength;
-    auto renderers = shapeObject.GetComponentsInChildren<MeshRenderer>();
-    if (renderers.size() < 2) {
+    shapeObject.GetComponentsInChildren(flashRenderers);
+    if (flashRenderers.size() < 2) {
         throw NullReferenceError("Shape gate '" + shapeObject.Name() + "' needs two mesh renderers to flash");
     }
-    Tween::Color(renderers[1]->material(), "_Color", Color(1, 0, 0, 1), 0.15f)
+    Tween::Color(flashRenderers[1]->material(), "_Color", Color(1, 0, 0, 1), 0.15f)
         .SetEase(Ease::InOutSine)
         .SetLoops(2, LoopType::Yoyo);
 }

@@ -12,6 +12,7 @@
 #include "platform/math/Vector3.hpp"
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/render/MeshRenderer.hpp"
 #include "platform/spline/Spline.hpp"
 
 #include <vector>
@@ -71,6 +72,7 @@ public:
         v("hapticFrequency", hapticFrequency);
         v.Transient("currentSpeed", currentSpeed);
         v.Transient("slideCounter", slideCounter);
+        v.Transient("flashRenderers", flashRenderers);
         v.Transient("cursor", cursor_);
     }
 
@@ -101,6 +103,8 @@ private:
     float currentSpeed = 0;
     // The sliding taps' count of fixed steps; a rail contact sets it back.
     int slideCounter = 5;
+    // The mesh renderers under a rejecting gate's touched object; kept, so a rejection builds no list.
+    std::vector<Engine::MeshRenderer*> flashRenderers;
     // Where the runner last sampled its curve, which the level's other riders sample too.
     Engine::Spline::Cursor cursor_;
 };

@@ -1,6 +1,8 @@
 // Shape: a gate on the track that demands one leg position (`type`). On a match it plays its acceptance:
 // collider off, figure hidden, pipe tweened green and grown to twice the figure's scale, then the whole
 // gate is destroyed when the growth ends (0.33 s). A mismatch is the runner's business (it flashes red).
+// What both effects need is made on the gate's first frame, so passing or flashing it in play allocates
+// nothing.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
@@ -24,4 +26,7 @@ public:
     }
 
     void Accepted();
+
+protected:
+    void Start() override;
 };

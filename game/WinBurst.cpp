@@ -15,6 +15,7 @@ void WinBurst::Start()
     if (const GameManager* manager = Runtime::Current().ActiveScene().FindFirstObjectByType<GameManager>()) {
         player_ = manager->player;
     }
+    systems_.reserve(8);
 }
 
 void WinBurst::Play()
@@ -22,7 +23,8 @@ void WinBurst::Play()
     if (player_) {
         transform().SetPosition(player_->transform().Position() + offset);
     }
-    for (ParticleSystem* system : GetComponentsInChildren<ParticleSystem>()) {
+    gameObject().GetComponentsInChildren(systems_);
+    for (ParticleSystem* system : systems_) {
         // Each system once, itself only: the walk reaches the children.
         system->Play(false);
     }

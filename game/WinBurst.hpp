@@ -7,6 +7,9 @@
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector3.hpp"
+#include "platform/particles/ParticleSystem.hpp"
+
+#include <vector>
 
 class WinBurst : public Engine::Behaviour {
 public:
@@ -17,6 +20,7 @@ public:
         v("offset", offset);
         v.Method("Play", &WinBurst::Play);
         v.Transient("player", player_);
+        v.Transient("systems", systems_);
     }
 
     void Play();
@@ -26,4 +30,6 @@ protected:
 
 private:
     Engine::Ref<Player> player_;
+    // The systems a burst fires, looked up anew each time into storage kept from the first frame.
+    std::vector<Engine::ParticleSystem*> systems_;
 };

@@ -99,6 +99,14 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> found;
+        GetComponentsInChildren(found, includeInactive);
+        return found;
+    }
+    /// The same into `found`, cleared first: a list the caller keeps lends its storage to lookups in play.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const
+    {
+        found.clear();
         VisitDepthFirst(includeInactive, [&](const GameObject& object) {
             for (const auto& component : object.components_) {
                 if (auto* match = ComponentCast<T>(component.get())) {
@@ -107,7 +115,6 @@ public:
             }
             return true;
         });
-        return found;
     }
     template <class T> T* GetComponentInParent() const
     {

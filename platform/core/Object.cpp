@@ -30,6 +30,10 @@ Object::Object()
     if (registry.freeSlots.empty()) {
         slot_ = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        // Room to free every slot, made as objects are created: destroying one in play never allocates.
+        if (registry.freeSlots.capacity() < slots.capacity()) {
+            registry.freeSlots.reserve(slots.capacity());
+        }
     } else {
         slot_ = registry.freeSlots.back();
         registry.freeSlots.pop_back();

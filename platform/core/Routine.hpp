@@ -5,7 +5,11 @@
 //
 // The first step runs inside StartRoutine; each later step runs after the wait it asks for. A routine
 // ends when its body returns, when it is stopped by name, or when its component is disabled or destroyed.
+// A routine's frame holds its RoutineState and comes from RoutineFrames, which reuses the frames of
+// routines that ended.
 #pragma once
+
+#include "platform/core/RoutineFrames.hpp"
 
 #include <coroutine>
 #include <cstddef>
@@ -27,7 +31,8 @@ struct WaitForNextFrame {};
 
 enum class RoutineWait { None, FixedStep, Time };
 
-/// What the scheduler keeps per running routine instance. The scheduler owns it.
+/// What the scheduler keeps per running routine instance: part of the routine's frame, which the scheduler
+/// owns once the routine has started.
 struct RoutineState {
     std::coroutine_handle<> handle;
     Behaviour* owner = nullptr;
@@ -44,7 +49,13 @@ struct RoutineState {
 class Routine {
 public:
     struct promise_type {
-        RoutineState* state = nullptr;
+        RoutineState state;
+
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept
+        {
+            RoutineFrames::Free(frame, size);
+        }
 
         Routine get_return_object()
         {
@@ -54,11 +65,11 @@ public:
         /// The end marks the wait as none, so a pass sees an ended routine from the wait it reads anyway.
         std::suspend_always final_suspend() noexcept
         {
-            state->wait = RoutineWait::None;
+            state.wait = RoutineWait::None;
             return {};
         }
         void return_void() {}
-        void unhandled_exception() { state->failure = std::current_exception(); }
+        void unhandled_exception() { state.failure = std::current_exception(); }
 
         struct Suspend {
             bool await_ready() const noexcept { return false; }
@@ -68,19 +79,19 @@ public:
         // A wait only says what it waits for: the scheduler reads the clock once the step is over.
         Suspend await_transform(WaitForFixedStep) noexcept
         {
-            state->wait = RoutineWait::FixedStep;
+            state.wait = RoutineWait::FixedStep;
             return {};
         }
         Suspend await_transform(WaitForSeconds wait) noexcept
         {
-            state->wait = RoutineWait::Time;
-            state->delay = wait.seconds;
+            state.wait = RoutineWait::Time;
+            state.delay = wait.seconds;
             return {};
         }
         Suspend await_transform(WaitForNextFrame) noexcept
         {
-            state->wait = RoutineWait::Time;
-            state->delay = 0;
+            state.wait = RoutineWait::Time;
+            state.delay = 0;
             return {};
         }
     };

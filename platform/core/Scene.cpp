@@ -54,6 +54,11 @@ void Scene::Adopt(std::unique_ptr<GameObject> object)
     object->scene_ = this;
     object->sceneSlot_ = static_cast<int>(objects_.size());
     objects_.push_back(std::move(object));
+    // Room to free every object at once, made while objects arrive (a level's build), not when a tree
+    // is destroyed in play.
+    if (freeing_.capacity() < objects_.size()) {
+        freeing_.reserve(objects_.capacity());
+    }
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object)
@@ -118,8 +123,7 @@ void Scene::MoveHere(std::span<GameObject* const> roots, Transform* parent, bool
     }
     for (GameObject* object : trees) {
         for (const auto& component : object->components_) {
-            if (auto* behaviour = AsBehaviour(*component);
-                behaviour && !behaviour->registered_) {
+            if (auto* behaviour = AsBehaviour(*component); behaviour && !behaviour->registered_) {
                 RegisterBehaviour(*behaviour);
             }
         }
@@ -222,17 +226,21 @@ void Scene::FreeComponent(Component& component)
 
 void Scene::FreeTree(GameObject& root)
 {
-    std::vector<GameObject*> tree;
+    // The tree is listed at the end of freeing_, which keeps its storage from one destroy to the next. A
+    // step below may free another tree (OnDestroy destroying something): that one is listed after this
+    // one and gone again before the step returns, so this tree is addressed by index, never by pointer.
+    const std::size_t first = freeing_.size();
     root.VisitDepthFirst(true, [&](const GameObject& object) {
-        tree.push_back(const_cast<GameObject*>(&object));
+        freeing_.push_back(const_cast<GameObject*>(&object));
         return true;
     });
-    for (GameObject* object : tree) {
-        object->destroyPending_ = true;
+    const std::size_t end = freeing_.size();
+    for (std::size_t i = first; i < end; ++i) {
+        freeing_[i]->destroyPending_ = true;
     }
     // Disable every behaviour of the tree, then destroy them: OnDestroy may still look at its siblings.
-    for (GameObject* object : tree) {
-        for (const auto& component : object->components_) {
+    for (std::size_t i = first; i < end; ++i) {
+        for (const auto& component : freeing_[i]->components_) {
             if (auto* behaviour = AsBehaviour(*component)) {
                 if (behaviour->enabledCalled_) {
                     behaviour->enabledCalled_ = false;
@@ -245,8 +253,8 @@ void Scene::FreeTree(GameObject& root)
             }
         }
     }
-    for (GameObject* object : tree) {
-        for (const auto& component : object->components_) {
+    for (std::size_t i = first; i < end; ++i) {
+        for (const auto& component : freeing_[i]->components_) {
             if (component->awoken_) {
                 component->awoken_ = false;
                 GuardLifecycle(*component, "OnDestroy", Lifecycle::OnDestroy);
@@ -261,10 +269,11 @@ void Scene::FreeTree(GameObject& root)
         std::erase(roots_, &rootTransform);
     }
     // Children first, so no freed transform is ever reached through a parent's child list.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
-        (*it)->transform_->children_.clear();
-        Release(**it);
+    for (std::size_t i = end; i-- > first;) {
+        freeing_[i]->transform_->children_.clear();
+        Release(*freeing_[i]);
     }
+    freeing_.resize(first);
 }
 
 std::vector<GameObject*> Scene::AllObjects() const

@@ -80,6 +80,8 @@ private:
     // Ownership in no particular order; GameObject::sceneSlot_ is the index here.
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
+    // The trees FreeTree is freeing, innermost last; its storage stays for the next destroy.
+    std::vector<GameObject*> freeing_;
     // Per Behaviour::StepList, the behaviours on it in registration order, walked by index each frame.
     // Entries that leave are nulled, then compacted at the end of the frame so a walk never sees a list
     // move; Behaviour::listSlots_ are the indexes here.

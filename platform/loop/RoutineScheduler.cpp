@@ -42,27 +42,39 @@ void RoutineScheduler::Detach(RoutineState& state)
     }
 }
 
-RoutineScheduler::RoutineScheduler() : clock_(TimeState::Get()) {}
+RoutineScheduler::RoutineScheduler() : clock_(TimeState::Get())
+{
+    // Room for a level's routines up front, so that starting one in play allocates nothing.
+    states_.reserve(64);
+    for (WaitList* list : {&fixedWaiting_, &timeWaiting_}) {
+        list->entries.reserve(64);
+        list->queuedInPass.reserve(16);
+    }
+}
 
 RoutineScheduler::~RoutineScheduler()
 {
-    for (auto& state : states_) {
+    for (RoutineState* state : states_) {
         Detach(*state);
-        state->handle.destroy();
+        // The state lives in the frame: the handle is read before the frame goes.
+        std::coroutine_handle<> handle = state->handle;
+        handle.destroy();
     }
 }
 
 void RoutineScheduler::Start(Behaviour& owner, std::string name, Routine routine)
 {
-    auto owned = std::make_unique<RoutineState>();
-    RoutineState& state = *owned;
+    RoutineState& state = routine.handle_.promise().state;
     state.handle = routine.handle_;
-    routine.handle_.promise().state = &state;
     routine.handle_ = nullptr;
     state.owner = &owner;
     state.name = std::move(name);
     state.slot = states_.size();
-    states_.push_back(std::move(owned));
+    states_.push_back(&state);
+    // A behaviour runs a few routines at most.
+    if (owner.routines_.capacity() == 0) {
+        owner.routines_.reserve(4);
+    }
     owner.routines_.push_back(&state);
     if (Advance(state, clock_.Now())) {
         Queue(state);
@@ -74,12 +86,14 @@ void RoutineScheduler::Start(Behaviour& owner, std::string name, Routine routine
 void RoutineScheduler::Stop(Behaviour& owner, std::string_view name)
 {
     // Marked now, freed by whichever pass reaches it next: it may be the routine running this very call.
-    for (RoutineState* state : std::vector<RoutineState*>(owner.routines_)) {
-        if (state->name == name) {
-            state->stopped = true;
-            Detach(*state);
+    std::erase_if(owner.routines_, [&](RoutineState* state) {
+        if (state->name != name) {
+            return false;
         }
-    }
+        state->stopped = true;
+        state->owner = nullptr;
+        return true;
+    });
 }
 
 void RoutineScheduler::StopAll(Behaviour& owner)
@@ -144,13 +158,15 @@ std::exception_ptr RoutineScheduler::End(RoutineState& state, std::string* where
 void RoutineScheduler::Free(RoutineState& state)
 {
     Detach(state);
-    state.handle.destroy();
-    std::size_t slot = state.slot;
+    const std::size_t slot = state.slot;
+    std::coroutine_handle<> handle = state.handle;
     if (slot + 1 != states_.size()) {
-        states_[slot] = std::move(states_.back());
+        states_[slot] = states_.back();
         states_[slot]->slot = slot;
     }
     states_.pop_back();
+    // Last: the state lives in the frame.
+    handle.destroy();
 }
 
 void RoutineScheduler::EndInPass(RoutineState& state)

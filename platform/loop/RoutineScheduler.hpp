@@ -7,7 +7,6 @@
 
 #include "platform/core/Routine.hpp"
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,7 +70,8 @@ private:
     static void Detach(RoutineState& state);
 
     const TimeState& clock_;
-    std::vector<std::unique_ptr<RoutineState>> states_;
+    // Every running routine; each state lives in its routine's frame.
+    std::vector<RoutineState*> states_;
     WaitList fixedWaiting_;
     WaitList timeWaiting_;
 };

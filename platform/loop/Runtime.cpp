@@ -15,6 +15,9 @@ Runtime::Runtime()
     // A new runtime starts like a new game: the host chooses the pace until the game asks for one.
     Application::SetTargetFrameRate(-1);
     scene_ = std::make_unique<Scene>("Scene", true);
+    // Room for a frame's destroys up front, so that destroying objects in play allocates nothing.
+    destroyQueue_.reserve(64);
+    delayedDestroys_.reserve(64);
 }
 
 Runtime::~Runtime()

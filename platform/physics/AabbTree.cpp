@@ -23,6 +23,18 @@ void AabbTree::Free(int node)
     freeList_ = node;
 }
 
+void AabbTree::Reserve(std::size_t leaves)
+{
+    // A tree of n leaves has n - 1 nodes above them.
+    if (nodes_.capacity() < 2 * leaves) {
+        nodes_.reserve(std::max(2 * leaves, 2 * nodes_.capacity()));
+    }
+    // A query's stack holds about one sibling per level, and the balanced tree is far shallower than 64.
+    if (stack_.capacity() < 64) {
+        stack_.reserve(64);
+    }
+}
+
 int AabbTree::Insert(const Aabb& box, int userData)
 {
     const int leaf = Allocate();

@@ -15,6 +15,8 @@ class AabbTree {
 public:
     static constexpr int Null = -1;
 
+    /// Room for `leaves` leaves and the nodes above them, so inserting that many allocates nothing.
+    void Reserve(std::size_t leaves);
     /// A new leaf with that box; returns its id.
     int Insert(const Aabb& box, int userData);
     void Remove(int leaf);

@@ -24,10 +24,11 @@ struct SteppingScope {
 
 PhysicsWorld::PhysicsWorld()
 {
-    // Room for a level's worth of work up front: a step in play then allocates nothing.
+    // Room for a level's worth of work up front: a step in play then allocates nothing. A step lists
+    // each pair at most once and records at most one contact per pair.
     pairs_.reserve(1024);
-    work_.reserve(64);
-    contacts_.reserve(32);
+    work_.reserve(pairs_.capacity());
+    contacts_.reserve(pairs_.capacity());
     receivers_.reserve(8);
     if (Runtime::Exists()) {
         hook_ = Runtime::Current().AddHook(LoopPhase::Physics, [this] { Step(); });
@@ -73,6 +74,20 @@ void PhysicsWorld::Add(Collider& collider)
     Observe(id);
     pending_.push_back(id);
     ++colliderCount_;
+    ReserveForColliders();
+}
+
+void PhysicsWorld::ReserveForColliders()
+{
+    // The per-step lists can each name every collider: their room grows as colliders are added (a
+    // level's build), so the step that first inserts them, and those after, allocate nothing.
+    const std::size_t colliders = proxies_.size();
+    for (std::vector<int>* list : {&freeProxies_, &active_, &removed_, &queued_, &changed_, &moved_}) {
+        if (list->capacity() < colliders) {
+            list->reserve(std::max(colliders, 2 * list->capacity()));
+        }
+    }
+    tree_.Reserve(colliders);
 }
 
 void PhysicsWorld::Remove(Collider& collider)

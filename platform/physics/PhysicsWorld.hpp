@@ -109,6 +109,7 @@ private:
     static constexpr std::uint8_t SecondSide = 2;
 
     void Add(Collider& collider);
+    void ReserveForColliders();
     void Remove(Collider& collider);
     /// A collider's fields changed: the next step re-reads it.
     void Touch(int id);

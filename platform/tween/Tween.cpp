@@ -64,11 +64,16 @@ private:
     Vector3 change_;
 };
 
+TweenRunner& Runner()
+{
+    return Runtime::Current().GetService<TweenRunner>();
+}
+
 } // namespace
 
 Tween Tween::Start(std::shared_ptr<TweenCore> core, float duration)
 {
-    auto& runner = Runtime::Current().GetService<TweenRunner>();
+    auto& runner = Runner();
     core->duration = duration;
     core->ease = runner.defaultEase;
     runner.Add(core);
@@ -82,17 +87,17 @@ Tween Tween::Color(Material& material, std::string_view property, Engine::Color 
 
 Tween Tween::Color(Material& material, int propertyId, Engine::Color to, float duration)
 {
-    return Start(std::make_shared<ColorTween>(material, propertyId, to), duration);
+    return Start(Runner().Make<ColorTween>(material, propertyId, to), duration);
 }
 
 Tween Tween::LocalRotateBy(Transform& target, Vector3 degrees, float duration)
 {
-    return Start(std::make_shared<LocalRotateByTween>(target, degrees), duration);
+    return Start(Runner().Make<LocalRotateByTween>(target, degrees), duration);
 }
 
 Tween Tween::LocalScale(Transform& target, Vector3 to, float duration)
 {
-    return Start(std::make_shared<LocalScaleTween>(target, to), duration);
+    return Start(Runner().Make<LocalScaleTween>(target, to), duration);
 }
 
 Tween& Tween::SetEase(Ease ease)

@@ -37,7 +37,8 @@ public:
     /// `count` loops (-1: without end; 0 counts as 1), following one another as `type` says.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
     Tween& SetUpdate(UpdateType type);
-    /// Called once when the last loop ends; never for a tween that is killed or loses its target.
+    /// Called once when the last loop ends; never for a tween that is killed or loses its target. A
+    /// callback that holds no more than a Ref (or two pointers) is kept without allocating.
     Tween& OnComplete(std::function<void()> callback);
 
     /// Still running: neither complete nor killed.

@@ -43,8 +43,9 @@ void Finish(TweenCore& tween)
 
 } // namespace
 
-TweenRunner::TweenRunner()
+TweenRunner::TweenRunner() : pool_(TweenPool::Open(ReservedTweens))
 {
+    tweens_.reserve(ReservedTweens);
     Runtime& runtime = Runtime::Current();
     hooks_[0] = runtime.AddHook(LoopPhase::FixedStep, [this] { Step(UpdateType::Fixed, Time::DeltaTime()); });
     hooks_[1] = runtime.AddHook(LoopPhase::Update, [this] { Step(UpdateType::Normal, Time::DeltaTime()); });

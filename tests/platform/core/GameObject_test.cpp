@@ -52,6 +52,17 @@ TEST_F(GameObjectTest, ComponentsInChildrenAreDepthFirstSelfFirst)
     }
     EXPECT_EQ(order, (std::vector<int>{1, 4}));
     EXPECT_EQ(root.GetComponentsInChildren<Tagged>(true).size(), 4u);
+
+    // Into a kept list: what it held before goes, the order is the same.
+    std::vector<Tagged*> kept{nullptr, nullptr, nullptr};
+    root.GetComponentsInChildren(kept, true);
+    order.clear();
+    for (auto* t : kept) {
+        order.push_back(t->id);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+    a.GetComponentsInChildren(kept);
+    EXPECT_TRUE(kept.empty()) << "a is inactive";
 }
 
 TEST_F(GameObjectTest, ActiveInHierarchyFollowsTheParents)

@@ -1,6 +1,8 @@
 #include "platform/core/Ref.hpp"
 #include "support/RuntimeFixture.hpp"
 
+#include <utility>
+
 using namespace Engine;
 
 namespace {
@@ -17,6 +19,34 @@ protected:
         }
     }
 };
+
+// On its destroy, frees another tree at once.
+class Dragger : public Behaviour {
+public:
+    GameObject* other = nullptr;
+    int* destroyed = nullptr;
+
+protected:
+    void OnDestroy() override
+    {
+        ++*destroyed;
+        if (other) {
+            DestroyImmediate(std::exchange(other, nullptr));
+        }
+    }
+};
+
+GameObject& TreeOf(const char* name, int children, int* destroyed)
+{
+    auto& root = GameObject::Create(name);
+    root.AddComponent<Marker>().destroyed = destroyed;
+    for (int i = 0; i < children; ++i) {
+        auto& child = GameObject::Create("child");
+        child.transform().SetParent(&root.transform());
+        child.AddComponent<Marker>().destroyed = destroyed;
+    }
+    return root;
+}
 
 } // namespace
 
@@ -125,4 +155,24 @@ TEST_F(ObjectTest, DestroyingATransformIsRefusedWithAnErrorLine)
         log.Texts(LogLevel::Error),
         std::vector<std::string>{"Can't destroy the Transform of 'kept': destroy the scene object instead."});
     EXPECT_EQ(scene().ObjectCount(), 1);
+}
+
+TEST_F(ObjectTest, ATreeFreedFromTheOnDestroyOfAnotherGoesWholeAndSoDoesTheFirst)
+{
+    int destroyed = 0;
+    GameObject& first = TreeOf("first", 5, &destroyed);
+    GameObject& second = TreeOf("second", 9, &destroyed);
+    Ref<GameObject> firstChild(first.transform().GetChild(4).gameObject());
+    Ref<GameObject> secondChild(second.transform().GetChild(8).gameObject());
+    auto& dragger = GameObject::Create("dragger");
+    dragger.transform().SetParent(&first.transform().GetChild(2));
+    auto& drag = dragger.AddComponent<Dragger>();
+    drag.other = &second;
+    drag.destroyed = &destroyed;
+    Destroy(first);
+    Frames(1);
+    EXPECT_FALSE(firstChild);
+    EXPECT_FALSE(secondChild);
+    EXPECT_EQ(destroyed, 6 + 10 + 1);
+    EXPECT_EQ(scene().ObjectCount(), 0);
 }

@@ -313,3 +313,19 @@ TEST_F(TweenTest, AnEmptyHandleIsInactiveAndIgnoresSetters)
     EXPECT_FALSE(empty.IsComplete());
     EXPECT_EQ(empty.CompletedLoops(), 0);
 }
+
+TEST(TweenHandleTest, AHandleMayOutliveItsRuntime)
+{
+    Tween kept;
+    {
+        Runtime runtime;
+        Transform& target = GameObject::Create("Target").transform();
+        kept = Tween::LocalScale(target, {2, 2, 2}, 1.0f);
+        runtime.RunFrames(6, Eighth);
+    }
+    // The tween's state, and the pool it lives in, last as long as the handle.
+    EXPECT_NEAR(kept.Elapsed(), 0.75f, 1e-6f);
+    kept.SetEase(Ease::Linear).OnComplete([] {});
+    kept.Kill();
+    EXPECT_FALSE(kept.IsActive());
+}
