@@ -100,9 +100,10 @@ struct LoadedLevel {
 // per wall second, wall time and heap allocations per frame (all, and the game's frames alone without the
 // bot's thinking between them; the frame the level ends in counts in both), and the cost per scene object
 // and frame.
-void BM_WholeLevelHeadless(benchmark::State& state)
+void WholeLevel(benchmark::State& state, bool drawn)
 {
     UseShippedAssets();
+    Application::SetDrawsFrames(drawn);
     double simulated = 0;
     double frames = 0;
     double objects = 0;
@@ -138,8 +139,22 @@ void BM_WholeLevelHeadless(benchmark::State& state)
     state.counters["objects"] = objects;
     state.counters["allocs_per_frame"] = allocations / frames;
     state.counters["game_allocs_per_frame"] = frameAllocations / frames;
+    Application::SetDrawsFrames(true);
+}
+
+void BM_WholeLevelHeadless(benchmark::State& state)
+{
+    WholeLevel(state, true);
 }
 BENCHMARK(BM_WholeLevelHeadless)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
+
+// The same in a process that draws nothing, as the level table's runs are: what only dresses the level
+// (scenery, balloons, particles) is left out.
+void BM_WholeLevelUndrawn(benchmark::State& state)
+{
+    WholeLevel(state, false);
+}
+BENCHMARK(BM_WholeLevelUndrawn)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
 
 /// Level 1 with `copies` sets of its rails and supports, into the run: started, the feet on the rails.
 std::unique_ptr<LoadedLevel> LevelInPlay(int copies)
