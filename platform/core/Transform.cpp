@@ -29,7 +29,10 @@ void Transform::MarkDirty(bool rotationChanged)
     }
     matrixDirty_ = true;
     inverseValid_ = false;
-    rotationDirty_ = rotationDirty_ || rotationChanged;
+    if (rotationChanged) {
+        rotationDirty_ = true;
+        inverseRotationValid_ = false;
+    }
     // Unread changes are one piece of news.
     if (read_) {
         read_ = false;
@@ -98,6 +101,16 @@ void Transform::SetPosition(Vector3 position)
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
 }
 
+const Quaternion& Transform::InverseRotation() const
+{
+    // Like the inverse matrix: only valid while the rotation has not gone stale since.
+    if (!inverseRotationValid_ || rotationDirty_) {
+        inverseRotation_ = Quaternion::Inverse(Rotation());
+        inverseRotationValid_ = true;
+    }
+    return inverseRotation_;
+}
+
 Quaternion Transform::Rotation() const
 {
     // Apart from the matrix: riders that move and turn every step read it between the two changes.
@@ -112,7 +125,7 @@ Quaternion Transform::Rotation() const
 
 void Transform::SetRotation(Quaternion rotation)
 {
-    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * rotation : rotation);
+    SetLocalRotation(parent_ ? parent_->InverseRotation() * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation)
@@ -125,7 +138,7 @@ Vector3 Transform::LossyScale() const
 {
     // Undo the world rotation; what remains on the diagonal is the scale along the object's own axes.
     // Only the diagonal of that product is read, and each entry is summed as the full product sums it.
-    const Matrix4x4 undo = Matrix4x4::Rotate(Quaternion::Inverse(Rotation()));
+    const Matrix4x4 undo = Matrix4x4::Rotate(InverseRotation());
     const Matrix4x4& world = LocalToWorldMatrix();
     const auto diagonal = [&](int i) {
         float sum = 0.0f;
@@ -144,7 +157,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 point) const
 
 Vector3 Transform::InverseTransformDirection(Vector3 direction) const
 {
-    return Quaternion::Inverse(Rotation()) * direction;
+    return InverseRotation() * direction;
 }
 
 void Transform::Translate(Vector3 translation, Space relativeTo)
@@ -220,7 +233,7 @@ void Transform::KeepWorld(Vector3 worldPosition, Quaternion worldRotation, Vecto
 {
     if (parent_) {
         localPosition_ = parent_->InverseTransformPoint(worldPosition);
-        localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent_->Rotation()) * worldRotation);
+        localRotation_ = Quaternion::Normalize(parent_->InverseRotation() * worldRotation);
         localScale_ = DivideSafe(worldScale, parent_->LossyScale());
     } else {
         localPosition_ = worldPosition;

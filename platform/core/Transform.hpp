@@ -103,6 +103,9 @@ private:
     /// A change of the local values: the world matrix goes stale here and below, the rotation too when
     /// it turned.
     void MarkDirty(bool rotationChanged);
+    /// The inverse of the world rotation, kept while the rotation stands: children set their world
+    /// rotation through it.
+    const Quaternion& InverseRotation() const;
     /// Local values that keep these world values under the current parent.
     void KeepWorld(Vector3 worldPosition, Quaternion worldRotation, Vector3 worldScale);
     /// After a change of parent: every world value below is recomputed.
@@ -115,13 +118,15 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     // Cached world values: the matrix while matrixDirty_ is false, its inverse while inverseValid_ is true
-    // too, the rotation while rotationDirty_ is false.
+    // too, the rotation while rotationDirty_ is false and its inverse while inverseRotationValid_ is too.
     mutable Matrix4x4 localToWorld_ = Matrix4x4::Identity();
     mutable Matrix4x4 worldToLocal_ = Matrix4x4::Identity();
     mutable Quaternion worldRotation_ = Quaternion::Identity();
     mutable bool matrixDirty_ = true;
     mutable bool inverseValid_ = false;
     mutable bool rotationDirty_ = true;
+    mutable Quaternion inverseRotation_ = Quaternion::Identity();
+    mutable bool inverseRotationValid_ = false;
     // A world value was read since the last change: the next change is news (stamp, observer).
     mutable bool read_ = false;
     // Moves on whenever the cache goes from valid to stale: while stale, nobody can have read the change.

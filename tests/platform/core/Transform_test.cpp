@@ -201,6 +201,7 @@ TEST_F(TransformTest, WorldValuesReadInAnyOrderFollowEveryKindOfChangeAbove)
             parent.transform().SetLocalPosition({0, 5, 0});
         },
         [&] { parent.transform().SetLocalRotation(Quaternion::Euler(0, -45, 0)); },
+        [&] { rider.transform().SetRotation(Quaternion::Euler(5, 0, 0)); },
     };
     for (std::size_t i = 0; i < changes.size(); ++i) {
         SCOPED_TRACE(i);
