@@ -216,17 +216,23 @@ std::optional<float> AutoplayBot::TargetFor(const Player& player) const
     return 0.0f;
 }
 
+AutoplayBot::AutoplayBot(Human human) : human_(human)
+{
+    // A second of sightings at 60 frames a second: room made before play, not during it.
+    sightings_.reserve(64);
+}
+
 std::optional<float> AutoplayBot::Recall(float now)
 {
     // Keep the newest sighting old enough to act on, and everything younger.
     const float actedOn = now - human_.reactionSeconds;
-    while (sightings_.size() > 1 && sightings_[1].time <= actedOn) {
-        sightings_.pop_front();
+    while (sightings_.size() - sightingsFrom_ > 1 && sightings_[sightingsFrom_ + 1].time <= actedOn) {
+        ++sightingsFrom_;
     }
-    if (sightings_.empty() || sightings_.front().time > actedOn) {
+    if (sightingsFrom_ == sightings_.size() || sightings_[sightingsFrom_].time > actedOn) {
         return std::nullopt;
     }
-    return sightings_.front().target;
+    return sightings_[sightingsFrom_].target;
 }
 
 void AutoplayBot::Drag(float pixels)
@@ -311,6 +317,12 @@ void AutoplayBot::Think()
     }
     Player& player = *player_;
     const float now = Time::GameTime();
+    if (sightings_.size() == sightings_.capacity() && sightingsFrom_ > 0) {
+        // Room from the forgotten ones, before the vector would grow.
+        sightings_.erase(sightings_.begin(),
+                         sightings_.begin() + static_cast<std::ptrdiff_t>(sightingsFrom_));
+        sightingsFrom_ = 0;
+    }
     sightings_.push_back({now, TargetFor(player)});
     // With nothing in sight the finger stays where it was sent last.
     if (const std::optional<float> seen = Recall(now)) {

@@ -13,7 +13,6 @@
 #include "platform/core/Ref.hpp"
 #include "platform/math/Vector2.hpp"
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +30,8 @@ public:
         std::optional<float> lookAheadSeconds;
     };
 
-    AutoplayBot() = default;
-    explicit AutoplayBot(Human human) : human_(human) {}
+    AutoplayBot() : AutoplayBot(Human{}) {}
+    explicit AutoplayBot(Human human);
 
     /// Queues this frame's pointer input.
     void Think();
@@ -76,7 +75,10 @@ private:
     void Drag(float pixels);
 
     Human human_;
-    std::deque<Sighting> sightings_;
+    /// Oldest first from sightingsFrom_; what is older was forgotten. A vector reused in place, so a
+    /// level played by the bot allocates only while it first fills.
+    std::vector<Sighting> sightings_;
+    std::size_t sightingsFrom_ = 0;
     float target_ = 0;
     Engine::Ref<Player> player_;
     std::vector<Demand> demands_;
