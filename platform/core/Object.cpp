@@ -19,8 +19,9 @@ Registry& TheRegistry()
 
 } // namespace
 
-// Constant-initialised, so it exists before any object is made and outlives every other static.
-constinit std::vector<ObjectSlots::Slot> ObjectSlots::slots_;
+// A plain static, not one inside a function, so the inline liveness check reads it without a guard. No
+// object is made while statics are initialised, so it exists before the first.
+std::vector<ObjectSlots::Slot> ObjectSlots::slots_;
 
 Object::Object()
 {
