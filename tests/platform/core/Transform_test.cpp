@@ -51,6 +51,40 @@ TEST_F(TransformTest, WorldAndLocalRoundTripUnderARotatedScaledParent)
     ExpectNear(child.transform().LossyScale(), {2, 2, 2});
 }
 
+TEST_F(TransformTest, TheLossyScaleFollowsEveryChangeAboveOrOnTheObjectAfterItWasRead)
+{
+    auto& grandparent = GameObject::Create("grandparent");
+    auto& parent = GameObject::Create("parent");
+    parent.transform().SetParent(&grandparent.transform(), false);
+    auto& child = GameObject::Create("child");
+    child.transform().SetParent(&parent.transform(), false);
+    child.transform().SetLocalScale({1, 2, 3});
+    ExpectNear(child.transform().LossyScale(), {1, 2, 3});
+
+    const std::vector<std::pair<std::function<void()>, Vector3>> steps = {
+        {[&] {
+             grandparent.transform().SetLocalScale({2, 2, 2});
+         },
+         {2, 4, 6}},
+        {[&] {
+             parent.transform().SetLocalScale({1, 1, 0.5f});
+         },
+         {2, 4, 3}},
+        {[&] {
+             child.transform().SetLocalScale({1, 1, 1});
+         },
+         {2, 2, 1}},
+        // Turning keeps the scale along the object's own axes.
+        {[&] { grandparent.transform().SetRotation(Quaternion::Euler(0, 90, 0)); }, {2, 2, 1}},
+        {[&] { child.transform().SetParent(nullptr, false); }, {1, 1, 1}},
+    };
+    for (const auto& [step, expected] : steps) {
+        step();
+        ExpectNear(child.transform().LossyScale(), expected);
+        ExpectNear(child.transform().LossyScale(), expected);
+    }
+}
+
 TEST_F(TransformTest, ParentingKeepsWorldValuesOrLocalValuesAsAsked)
 {
     auto& parent = GameObject::Create("parent");
