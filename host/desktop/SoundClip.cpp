@@ -21,16 +21,17 @@ std::optional<SoundClip> Refuse(const std::filesystem::path& file, const std::st
 
 std::optional<SoundClip> LoadSoundClip(const std::filesystem::path& file, int sampleRate)
 {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec loaded{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV(file.c_str(), &loaded, &buffer, &length) == nullptr) {
         return Refuse(file, SDL_GetError());
     }
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(buffer, &SDL_FreeWAV);
 
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, sampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&convert, loaded.format, loaded.channels, loaded.freq, AUDIO_S16SYS, 1,
+                          sampleRate) < 0) {
         return Refuse(file, std::string("cannot be converted: ") + SDL_GetError());
     }
     std::vector<Uint8> work(static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult));
