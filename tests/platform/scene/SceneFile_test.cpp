@@ -53,7 +53,7 @@ struct Level {
     SceneTestRunner* partner;
 };
 
-Level Parts(GameObject& root)
+Level PiecesOf(GameObject& root)
 {
     GameObject& body = root.transform().GetChild(0).gameObject();
     GameObject& partner = root.transform().GetChild(1).gameObject();
@@ -80,7 +80,7 @@ TEST_F(SceneFileTest, ReadsEveryKindOfField)
     const auto roots = LoadFixture();
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->Tag(), "Ground");
-    const Level level = Parts(*roots[1]);
+    const Level level = PiecesOf(*roots[1]);
     const SceneTestRunner& r = *level.runner;
     EXPECT_TRUE(r.flag);
     EXPECT_EQ(r.count, -4);
@@ -124,7 +124,7 @@ TEST_F(SceneFileTest, EveryObjectIsInTheLiveSceneBeforeTheFirstAwake)
 {
     const int before = SceneTestRunner::TotalAwakes();
     const auto roots = LoadFixture();
-    const Level level = Parts(*roots[1]);
+    const Level level = PiecesOf(*roots[1]);
 
     EXPECT_EQ(roots[0]->GetComponent<SceneTestTarget>()->runnersAtAwake, 1);
     EXPECT_EQ(level.runner->awakes, 1);
@@ -143,9 +143,9 @@ TEST_F(SceneFileTest, InstantiatedTwiceEachCopyPointsIntoItselfAndOutsideReferen
     const auto roots = LoadFixture();
     GameObject& world = *roots[0];
     SceneTestTarget& outside = *world.GetComponent<SceneTestTarget>();
-    const Level original = Parts(*roots[1]);
+    const Level original = PiecesOf(*roots[1]);
 
-    const Level copies[] = {Parts(Instantiate(*original.root)), Parts(Instantiate(*original.root))};
+    const Level copies[] = {PiecesOf(Instantiate(*original.root)), PiecesOf(Instantiate(*original.root))};
 
     for (const Level& copy : copies) {
         const SceneTestRunner& r = *copy.runner;
@@ -188,13 +188,13 @@ TEST_F(SceneFileTest, WritingWhatWasReadGivesAFileThatReadsBackTheSame)
     const auto again = SceneFile::Read("scenes/Again.json", written, storage);
 
     EXPECT_EQ(SceneFile::Write(again), written);
-    const Level level = Parts(*again[1]);
+    const Level level = PiecesOf(*again[1]);
     EXPECT_EQ(level.runner->partner, Ref<SceneTestRunner>(level.partner));
     EXPECT_EQ(level.runner->target, Ref<GameObject>(again[0]));
     EXPECT_EQ(level.runner->OnTap.GetPersistentTarget(1),
               Ref<Object>(again[0]->GetComponent<SceneTestTarget>()));
     EXPECT_EQ(level.runner->speed, 0.1f);
-    EXPECT_EQ(level.runner->skin, Parts(*roots[1]).runner->skin);
+    EXPECT_EQ(level.runner->skin, PiecesOf(*roots[1]).runner->skin);
     EXPECT_NE(written.find(R"("skin": {"resource": "skins/Blue.txt"})"), std::string::npos);
     EXPECT_NE(written.find(R"("mode": "Running")"), std::string::npos);
     EXPECT_NE(written.find(R"("level": 7)"), std::string::npos);
