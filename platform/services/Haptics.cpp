@@ -1,23 +1,19 @@
 #include "platform/services/Haptics.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/core/ServiceSlot.hpp"
 
 #include <exception>
-#include <mutex>
 #include <string>
+#include <utility>
 
 namespace Engine {
 namespace {
 
-struct HapticsState {
-    std::mutex mutex;
-    std::shared_ptr<HapticsBackend> backend;
-};
-
-HapticsState& State()
+ServiceSlot<HapticsBackend>& Slot()
 {
-    static HapticsState state;
-    return state;
+    static ServiceSlot<HapticsBackend> slot;
+    return slot;
 }
 
 } // namespace
@@ -37,17 +33,12 @@ void Haptics::Play(HapticImpact impact)
 
 std::shared_ptr<HapticsBackend> Haptics::SetBackend(std::shared_ptr<HapticsBackend> backend)
 {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    state.backend.swap(backend);
-    return backend;
+    return Slot().Set(std::move(backend));
 }
 
 std::shared_ptr<HapticsBackend> Haptics::Backend()
 {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    return state.backend;
+    return Slot().Get();
 }
 
 } // namespace Engine

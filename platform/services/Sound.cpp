@@ -1,23 +1,19 @@
 #include "platform/services/Sound.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/core/ServiceSlot.hpp"
 
 #include <exception>
-#include <mutex>
 #include <string>
+#include <utility>
 
 namespace Engine {
 namespace {
 
-struct SoundState {
-    std::mutex mutex;
-    std::shared_ptr<SoundBackend> backend;
-};
-
-SoundState& State()
+ServiceSlot<SoundBackend>& Slot()
 {
-    static SoundState state;
-    return state;
+    static ServiceSlot<SoundBackend> slot;
+    return slot;
 }
 
 } // namespace
@@ -37,17 +33,12 @@ void Sound::Play(std::string_view name)
 
 std::shared_ptr<SoundBackend> Sound::SetBackend(std::shared_ptr<SoundBackend> backend)
 {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    state.backend.swap(backend);
-    return backend;
+    return Slot().Set(std::move(backend));
 }
 
 std::shared_ptr<SoundBackend> Sound::Backend()
 {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    return state.backend;
+    return Slot().Get();
 }
 
 } // namespace Engine

@@ -1,35 +1,26 @@
 #include "platform/storage/DurableWrites.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/core/ServiceSlot.hpp"
 
 #include <exception>
-#include <mutex>
 #include <string>
+#include <utility>
 
 namespace Engine {
 namespace {
 
-struct ListenerState {
-    std::mutex mutex;
-    std::shared_ptr<DurableWriteListener> listener;
-};
-
-ListenerState& State()
+ServiceSlot<DurableWriteListener>& Slot()
 {
-    static ListenerState state;
-    return state;
+    static ServiceSlot<DurableWriteListener> slot;
+    return slot;
 }
 
 } // namespace
 
 void DurableWrites::Written(const std::filesystem::path& file)
 {
-    std::shared_ptr<DurableWriteListener> listener;
-    {
-        auto& state = State();
-        std::lock_guard lock(state.mutex);
-        listener = state.listener;
-    }
+    const std::shared_ptr<DurableWriteListener> listener = Slot().Get();
     if (!listener) {
         return;
     }
@@ -44,10 +35,7 @@ void DurableWrites::Written(const std::filesystem::path& file)
 std::shared_ptr<DurableWriteListener>
 DurableWrites::SetListener(std::shared_ptr<DurableWriteListener> listener)
 {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    state.listener.swap(listener);
-    return listener;
+    return Slot().Set(std::move(listener));
 }
 
 } // namespace Engine
