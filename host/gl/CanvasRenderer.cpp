@@ -1,6 +1,7 @@
 #include "host/gl/CanvasRenderer.hpp"
 
 #include "host/gl/GlApi.hpp"
+#include "host/gl/ImGuiColor.hpp"
 #include "host/gl/LabelRenderer.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
@@ -12,19 +13,7 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
-#include <algorithm>
-
 namespace Engine {
-namespace {
-
-ImU32 ToImColor(Color color)
-{
-    return ImGui::ColorConvertFloat4ToU32(
-        ImVec4(std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f),
-               std::clamp(color.b, 0.0f, 1.0f), std::clamp(color.a, 0.0f, 1.0f)));
-}
-
-} // namespace
 
 CanvasRenderer::CanvasRenderer()
 {

@@ -1,22 +1,11 @@
 #include "host/gl/GuiPainter.hpp"
 
+#include "host/gl/ImGuiColor.hpp"
 #include "platform/imgui/GUI.hpp"
 
 #include <imgui.h>
 
-#include <algorithm>
-
 namespace Engine::GuiPainter {
-namespace {
-
-ImU32 ToImColor(Color color)
-{
-    return ImGui::ColorConvertFloat4ToU32(
-        ImVec4(std::clamp(color.r, 0.0f, 1.0f), std::clamp(color.g, 0.0f, 1.0f),
-               std::clamp(color.b, 0.0f, 1.0f), std::clamp(color.a, 0.0f, 1.0f)));
-}
-
-} // namespace
 
 void Paint(ImDrawList& drawList)
 {
