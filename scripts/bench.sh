@@ -64,15 +64,22 @@ table = []
 def line(figure, ours, peer, ratio, goal):
     table.append((figure, ours, peer, ratio, goal))
 
-try:
+# Each group of rows runs where it is defined; a benchmark this build lacks becomes one row saying so.
+def section(rows_of):
+    try:
+        rows_of()
+    except KeyError as missing:
+        line("(not measured by this build)", str(missing), "", "", "")
+
+@section
+def whole_level():
     for level in ("0", "9"):
         factor = get(f"BM_WholeLevelHeadless/{level}", "real_time_factor")
         line(f"whole level {int(level) + 1} headless, in process", f"{factor:,.0f} s/s", "1 s/s (real time)",
              f"{factor:,.0f}x", "")
-except KeyError as missing:
-    line("(not measured by this build)", str(missing), "", "", "")
 
-try:
+@section
+def levels_all():
     seconds = 0.0
     for row in open(sys.argv[2]).read().splitlines()[1:]:
         parts = row.split()
@@ -82,16 +89,14 @@ try:
     line("--levels all, whole process (table runs only)", f"{seconds / wall:,.0f} s/s",
          f"{seconds:.0f} s in {wall:.2f} s ({seconds / processor:,.0f} s/s of processor time)",
          f"{seconds / wall:,.0f}x", ">= 3,000x")
-except KeyError as missing:
-    line("(not measured by this build)", str(missing), "", "", "")
 
-try:
+@section
+def start_to_first_frame():
     start = get("BM_StartToFirstFrame")
     line("start to the first frame of scene 0", f"{start:.2f} ms", "50 ms", f"{start / 50:.2f}x", "<= 1x")
-except KeyError as missing:
-    line("(not measured by this build)", str(missing), "", "", "")
 
-try:
+@section
+def routines():
     for count in ("1", "16"):
         ours = per_item(f"BM_RoutineResume/{count}") * 1e9
         peer = per_item(f"BM_RoutinePeerStdFunction/{count}") * 1e9
@@ -100,10 +105,9 @@ try:
         bare = per_item(f"BM_RoutinePeerBareResume/{count}") * 1e9
         line(f"routine resume vs bare coroutine resume ({count} a pass)", f"{ours:.2f} ns", f"{bare:.2f} ns",
              f"{ours / bare:.2f}x", "")
-except KeyError as missing:
-    line("(not measured by this build)", str(missing), "", "", "")
 
-try:
+@section
+def savers():
     json_load = get("BM_JsonSaverLoad")
     parse = get("BM_BareNlohmannParse")
     binary = get("BM_BinarySaverLoad")
@@ -111,33 +115,29 @@ try:
          f"{json_load / parse:.2f}x", "<= 1.2x")
     line("binary saver load vs JSON saver load", f"{binary:.2f} us", f"{json_load:.2f} us",
          f"{binary / json_load:.2f}x", "<= 0.5x")
-except KeyError as missing:
-    line("(not measured by this build)", str(missing), "", "", "")
 
-try:
+@section
+def pool():
     pool = get("BM_PoolHandOutAndRelease20Objects")
     made = get("BM_InstantiateAndDestroy20Objects")
     line("pool hand-out + release vs instantiate + destroy (20 objects)", f"{pool:.0f} ns", f"{made:.0f} ns",
          f"{pool / made:.3f}x", "<= 0.1x")
-except KeyError as missing:
-    line("(not measured by this build)", str(missing), "", "", "")
 
-try:
+@section
+def trigger_step():
     ours = get("BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2")
     bullet = get("BM_TriggerStep_BulletDbvt/colliders:1000/moving:2")
     line("trigger step vs Bullet, 1,000 colliders, 2 moving", f"{ours:.2f} us", f"{bullet:.2f} us",
          f"{ours / bullet:.2f}x", "")
-except KeyError as missing:
-    line("(not measured by this build)", str(missing), "", "", "")
 
-try:
+@section
+def allocations():
     allocations = get("BM_WholeLevelHeadless/0", "allocs_per_frame")
     still = get("BM_LevelFrameStillObjects/1", "allocs_per_frame")
     line("heap allocations per gameplay frame", f"{still:.2f} (whole level {allocations:.2f})", "0", "", "0")
-except KeyError as missing:
-    line("(not measured by this build)", str(missing), "", "", "")
 
-try:
+@section
+def scaling():
     base = get("BM_LevelFrameStillObjects/1")
     for copies in ("1", "2", "4", "8"):
         name = f"BM_LevelFrameStillObjects/{copies}"
@@ -145,14 +145,11 @@ try:
         objects = rows[name]["objects"]
         line(f"frame of level 1 with {copies}x its still objects ({objects:,.0f} objects)", f"{frame:.2f} us",
              f"{base:.2f} us (1x)", f"{frame / base:.2f}x", "flat")
-except KeyError as missing:
-    line("(not measured by this build)", str(missing), "", "", "")
 
-try:
+@section
+def drawn_frames():
     if sys.argv[4]:
         line("rendered frames (splitrail --bench-frames)", sys.argv[4].strip(), "", "", "")
-except KeyError as missing:
-    line("(not measured by this build)", str(missing), "", "", "")
 
 widths = [max(len(str(row[i])) for row in table + [("figure", "ours", "peer", "ratio", "goal")]) for i in range(5)]
 for row in [("figure", "ours", "peer", "ratio", "goal")] + table:
