@@ -176,59 +176,29 @@ void RoutineScheduler::EndInPass(RoutineState& state)
     }
 }
 
-template <RoutineWait Kind> void RoutineScheduler::Pass(WaitList& list, double clockNow)
+template <RoutineWait Kind>
+void RoutineScheduler::PassAfterChange(WaitList& list, RoutineState& state, std::size_t index, double now)
 {
-    // A fixed-step pass resumes everything; a timed pass what has come due. No step moves the clock.
-    const auto due = [clockNow](const RoutineState& state) {
-        return Kind == RoutineWait::FixedStep || state.wakeTime <= clockNow;
-    };
-    std::vector<RoutineState*>& entries = list.entries;
-    list.passing = true;
-    // The common pass: every routine stays where it is, so nothing moves in the list and nothing here can
-    // throw. The first step that ends a routine, moves it to the other list or queues another hands the
-    // rest of the pass to the general loop. While passing, what a step queues goes aside, so the list's
-    // storage stays put until then.
-    RoutineState* const* const waiting = entries.data();
-    const std::size_t count = entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        RoutineState& state = *waiting[i];
-        if (state.stopped) [[unlikely]] {
-            PassFrom(list, due, i, i, clockNow);
-            return;
-        }
-        if (!due(state)) {
-            continue;
-        }
-        state.handle.resume();
-        if (state.wait != Kind || state.stopped || !list.queuedInPass.empty()) [[unlikely]] {
-            const bool running = Settle(state, clockNow);
-            std::size_t write = i;
-            std::size_t next = i + 1;
-            try {
-                Place(list, state, running, write, next);
-            } catch (...) {
-                Abandon(list, write, next);
-                throw;
-            }
-            PassFrom(list, due, write, next, clockNow);
-            return;
-        }
-        if constexpr (Kind == RoutineWait::Time) {
-            state.wakeTime = clockNow + state.delay;
-        }
+    const bool running = Settle(state, now);
+    std::size_t write = index;
+    std::size_t next = index + 1;
+    try {
+        Place(list, state, running, write, next);
+    } catch (...) {
+        Abandon(list, write, next);
+        throw;
     }
-    list.passing = false;
+    PassFrom<Kind>(list, write, next, now);
 }
 
-template <class Due>
-void RoutineScheduler::PassFrom(WaitList& list, Due due, std::size_t write, std::size_t next, double clockNow)
+template <RoutineWait Kind>
+void RoutineScheduler::PassFrom(WaitList& list, std::size_t write, std::size_t next, double now)
 {
-    // Entries before `write` wait for the next pass, entries from `next` on are still to be resumed.
     std::vector<RoutineState*>& entries = list.entries;
     try {
         while (next < entries.size()) {
             RoutineState& state = *entries[next++];
-            if (!state.stopped && !due(state)) {
+            if (!state.stopped && Kind == RoutineWait::Time && !(state.wakeTime <= now)) {
                 entries[write++] = &state;
                 continue;
             }
@@ -237,7 +207,7 @@ void RoutineScheduler::PassFrom(WaitList& list, Due due, std::size_t write, std:
                 continue;
             }
             state.handle.resume();
-            Place(list, state, Settle(state, clockNow), write, next);
+            Place(list, state, Settle(state, now), write, next);
         }
     } catch (...) {
         Abandon(list, write, next);
@@ -246,6 +216,13 @@ void RoutineScheduler::PassFrom(WaitList& list, Due due, std::size_t write, std:
     entries.resize(write);
     list.passing = false;
 }
+
+template void RoutineScheduler::PassAfterChange<RoutineWait::FixedStep>(WaitList&, RoutineState&, std::size_t,
+                                                                        double);
+template void RoutineScheduler::PassAfterChange<RoutineWait::Time>(WaitList&, RoutineState&, std::size_t,
+                                                                   double);
+template void RoutineScheduler::PassFrom<RoutineWait::FixedStep>(WaitList&, std::size_t, std::size_t, double);
+template void RoutineScheduler::PassFrom<RoutineWait::Time>(WaitList&, std::size_t, std::size_t, double);
 
 void RoutineScheduler::Place(WaitList& list, RoutineState& state, bool running, std::size_t& write,
                              std::size_t& next)
@@ -287,11 +264,6 @@ void RoutineScheduler::Abandon(WaitList& list, std::size_t write, std::size_t ne
 void RoutineScheduler::ResumeFixedStep()
 {
     Pass<RoutineWait::FixedStep>(fixedWaiting_, clock_.Now());
-}
-
-void RoutineScheduler::ResumeTimed(double now)
-{
-    Pass<RoutineWait::Time>(timeWaiting_, now);
 }
 
 } // namespace Engine

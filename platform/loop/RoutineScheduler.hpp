@@ -31,7 +31,7 @@ public:
     void ResumeFixedStep();
     /// Resumes the routines whose wake time has come; now is the game clock, from which the next waits
     /// are counted.
-    void ResumeTimed(double now);
+    void ResumeTimed(double now) { Pass<RoutineWait::Time>(timeWaiting_, now); }
     int RunningCount() const { return static_cast<int>(states_.size()); }
 
 private:
@@ -47,11 +47,43 @@ private:
         void MakeRoom(RoutineState& state, std::size_t& write, std::size_t& next);
     };
 
-    template <RoutineWait Kind> void Pass(WaitList& list, double now);
-    /// The rest of a pass once a step changed the list: entries before `write` wait for the next pass,
-    /// those from `next` on are still to be resumed.
-    template <class Due>
-    void PassFrom(WaitList& list, Due due, std::size_t write, std::size_t next, double clockNow);
+    /// A pass of one kind. The common pass, in which every routine stays where it is, is inline: it costs
+    /// a loop of resumes where it is called. The first step that ends a routine, moves it to the other list
+    /// or queues another hands the rest of the pass to the general loop. While passing, what a step queues
+    /// goes aside, so the list's storage stays put until then.
+    template <RoutineWait Kind> void Pass(WaitList& list, double now)
+    {
+        // A fixed-step pass resumes everything; a timed pass what has come due. No step moves the clock.
+        list.passing = true;
+        RoutineState* const* const waiting = list.entries.data();
+        const std::size_t count = list.entries.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            RoutineState& state = *waiting[i];
+            if (state.stopped) [[unlikely]] {
+                PassFrom<Kind>(list, i, i, now);
+                return;
+            }
+            if (Kind == RoutineWait::Time && !(state.wakeTime <= now)) {
+                continue;
+            }
+            state.handle.resume();
+            if (state.wait != Kind || state.stopped || !list.queuedInPass.empty()) [[unlikely]] {
+                PassAfterChange<Kind>(list, state, i, now);
+                return;
+            }
+            if constexpr (Kind == RoutineWait::Time) {
+                state.wakeTime = now + state.delay;
+            }
+        }
+        list.passing = false;
+    }
+    /// The rest of a pass once the step of the routine at `index` changed the list.
+    template <RoutineWait Kind>
+    void PassAfterChange(WaitList& list, RoutineState& state, std::size_t index, double now);
+    /// The rest of a pass in the general loop: entries before `write` wait for the next pass, those from
+    /// `next` on are still to be resumed.
+    template <RoutineWait Kind>
+    void PassFrom(WaitList& list, std::size_t write, std::size_t next, double now);
     /// Puts a routine a pass just resumed, and whatever its step queued, where it goes next.
     void Place(WaitList& list, RoutineState& state, bool running, std::size_t& write, std::size_t& next);
     /// After a failure mid-pass: the list keeps what waits and what was not reached, in order.
