@@ -365,6 +365,11 @@ template <class F> const FieldOps& ElementOpsFor()
     return ops;
 }
 
+/// Hands the first CBOR item of bytes to parse as events. Only the definite-length forms the binary
+/// saver writes are read here; false for anything else (the caller reads that through the tree) or when
+/// parse refuses an event.
+bool ReadCbor(std::string_view bytes, Parse& parse);
+
 } // namespace ParserDetail
 
 /// Fills record from JSON text; false when the text must go through the tree (see above).
@@ -379,9 +384,7 @@ template <class T>
 bool FromCbor(std::string_view bytes, T& record, std::string_view typeName, std::size_t maxDepth)
 {
     ParserDetail::Parse parse({&record, &ParserDetail::OpsFor<T>()}, true, typeName, maxDepth);
-    return nlohmann::json::sax_parse(bytes.begin(), bytes.end(), &parse, nlohmann::json::input_format_t::cbor,
-                                     false) &&
-           parse.Complete();
+    return ParserDetail::ReadCbor(bytes, parse) && parse.Complete();
 }
 
 } // namespace Kelvane::RecordParser

@@ -151,6 +151,87 @@ TEST(RecordParserTest, BytesReadStraightIntoTheRecordAreReadAsTheTreeReadsThem)
     }
 }
 
+// CBOR forms the saver never writes, by hand: the record's bytes inside a Progress envelope.
+std::string InEnvelope(std::string_view record)
+{
+    return std::string("\xa2\x64type\x68Progress\x66record") + std::string(record);
+}
+
+TEST(RecordParserTest, HandMadeBytesReadStraightAreReadAsTheTreeReadsThem)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string record;
+        bool straight;
+    };
+    const std::vector<Case> cases = {
+        {"\xa1\x65"
+         "coins\x1a\x00\x00\x00\x07"s,
+         true}, // not the shortest form
+        {"\xa1\x65"
+         "coins\x1b\x00\x00\x00\x00\x00\x00\x00\x07"s,
+         true},
+        {"\xa1\x66volume\xfa\x3e\x80\x00\x00"s, true}, // single precision
+        {"\xa1\x66volume\xfb\x3f\xd0\x00\x00\x00\x00\x00\x00"s, true},
+        {"\xa1\x65score\x3b\x7f\xff\xff\xff\xff\xff\xff\xff"s, true},  // the least int64
+        {"\xa1\x65score\x3b\xff\xff\xff\xff\xff\xff\xff\xff"s, false}, // past it
+        {"\xa1\x66volume\xf9\x3c\x00"s, false},                        // half precision
+        {"\xbf\x65"
+         "coins\x07\xff"s,
+         false}, // indefinite map
+        {"\xa1\x68unlocked\x9f\x61"
+         "a\xff"s,
+         false}, // indefinite array
+        {"\xa1\x64name\x7f\x62"
+         "ab\x61"
+         "c\xff"s,
+         false}, // indefinite text
+        {"\xa1\x7f\x62"
+         "co\x63ins\xff\x07"s,
+         false}, // indefinite key
+        {"\xa1\x65"
+         "coins\xc1\x07"s,
+         false}, // a tag
+        {"\xa1\x65"
+         "coins\xf7"s,
+         false}, // undefined
+        {"\xa1\x65"
+         "coins\x1c"s,
+         false},                  // a reserved length
+        {"\xa1\x01\x07"s, false}, // a key that is no text
+        {"\xa1\x64name\x43"
+         "abc"s,
+         false}, // a byte string
+        {"\xa1\x65"
+         "coins\x1a\x00\x00"s,
+         false}, // cut short
+        {"\xa1\x64name\x7a\x00\x00\xff\xff"
+         "a"s,
+         false},                                                          // text past the end
+        {"\xa1\x68unlocked\x9b\xff\xff\xff\xff\xff\xff\xff\xff"s, false}, // a list past the end
+        {"\xa1\x65"
+         "coins\x07"s +
+             "trailing",
+         true}, // bytes after the item
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = InEnvelope(c.record);
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        std::optional<std::string> tree;
+        try {
+            tree = ThroughTree(BinaryRecord::Decode(bytes, "Progress", "data.bin"));
+        } catch (const Engine::FormatError&) {
+        }
+        Progress straight;
+        const bool read = RecordParser::FromCbor(bytes, straight, "Progress", BinaryRecord::MaxDepth);
+        EXPECT_EQ(read, c.straight);
+        if (read) {
+            ASSERT_TRUE(tree.has_value()) << "read straight, refused by the tree";
+            EXPECT_EQ(Text(straight), *tree);
+        }
+    }
+}
+
 TEST(RecordParserTest, NestingPastTheBinaryLimitIsLeftToTheTreeWhichRefusesIt)
 {
     nlohmann::json deep = nlohmann::json::array();
