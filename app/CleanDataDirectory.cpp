@@ -1,6 +1,7 @@
 #include "app/CleanDataDirectory.hpp"
 
 #include "platform/core/Application.hpp"
+#include "platform/storage/DurableWrites.hpp"
 #include "platform/storage/StoredSettings.hpp"
 
 #include <fmt/format.h>
@@ -14,6 +15,8 @@ using namespace Engine;
 std::unique_ptr<CleanDataDirectory> CleanDataDirectory::Open(const std::filesystem::path& dataDir)
 {
     std::unique_ptr<CleanDataDirectory> clean(new CleanDataDirectory());
+    // What these runs write is theirs to throw away: waiting for the disk at every write buys nothing.
+    DurableWrites::SetFlushesToDisk(false);
     std::filesystem::path data = dataDir;
     if (data.empty()) {
         std::error_code error;
@@ -47,6 +50,7 @@ CleanDataDirectory::~CleanDataDirectory()
 {
     // The store keeps its file open until closed: close it before its directory goes.
     StoredSettings::Close();
+    DurableWrites::SetFlushesToDisk(true);
     if (!scratch_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(scratch_, ignored);

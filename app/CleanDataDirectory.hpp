@@ -1,6 +1,7 @@
 // A clean start for runs that must leave the player's own progress alone (the level table, replays, the
 // level tools): the stored settings opened in a given data directory and emptied, or, without one, in a
 // scratch directory under the system's temporary directory that goes when the run ends, whichever way.
+// While it is open, durable writes do not wait for the disk.
 #pragma once
 
 #include <filesystem>

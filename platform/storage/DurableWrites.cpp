@@ -3,6 +3,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/ServiceSlot.hpp"
 
+#include <atomic>
 #include <exception>
 #include <string>
 #include <utility>
@@ -15,6 +16,8 @@ ServiceSlot<DurableWriteListener>& Slot()
     static ServiceSlot<DurableWriteListener> slot;
     return slot;
 }
+
+std::atomic<bool> flushesToDisk{true};
 
 } // namespace
 
@@ -36,6 +39,16 @@ std::shared_ptr<DurableWriteListener>
 DurableWrites::SetListener(std::shared_ptr<DurableWriteListener> listener)
 {
     return Slot().Set(std::move(listener));
+}
+
+bool DurableWrites::FlushesToDisk()
+{
+    return flushesToDisk.load(std::memory_order_relaxed);
+}
+
+void DurableWrites::SetFlushesToDisk(bool flushes)
+{
+    flushesToDisk.store(flushes, std::memory_order_relaxed);
 }
 
 } // namespace Engine

@@ -26,6 +26,13 @@ public:
 
     /// Installs the listener (nullptr: none); returns the one it replaces.
     static std::shared_ptr<DurableWriteListener> SetListener(std::shared_ptr<DurableWriteListener> listener);
+
+    /// Whether durable writes wait for the disk: on, unless a process whose data directory is its own
+    /// scratch turns it off (the level table, replays, the level tools). Off, every write still happens,
+    /// in the same order, and still reaches the listener; only the flush to disk is left out. Read at each
+    /// flush, and when the stored settings open.
+    static bool FlushesToDisk();
+    static void SetFlushesToDisk(bool flushes);
 };
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "platform/storage/FileDescriptor.hpp"
 
+#include "platform/storage/DurableWrites.hpp"
 #include "platform/storage/FileOps.hpp"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ bool FileDescriptor::ReadAt(char* data, std::size_t size, off_t offset)
 
 bool FileDescriptor::Sync()
 {
-    return FileOps::Current().fsync(fd_) == 0;
+    return !DurableWrites::FlushesToDisk() || FileOps::Current().fsync(fd_) == 0;
 }
 
 bool FileDescriptor::Truncate(off_t size)

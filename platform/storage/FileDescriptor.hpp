@@ -45,7 +45,8 @@ public:
     [[nodiscard]] bool ReadAll(std::string& content, std::size_t limit, std::size_t expected = 0);
     /// Reads exactly size bytes at offset; a file that ends before them fails with ENODATA.
     [[nodiscard]] bool ReadAt(char* data, std::size_t size, off_t offset);
-    /// Flushes the file's content (or a directory's entries) to disk.
+    /// Flushes the file's content (or a directory's entries) to disk; nothing to do while the process has
+    /// turned flushing off (DurableWrites).
     [[nodiscard]] bool Sync();
     /// Cuts or extends the file to size bytes.
     [[nodiscard]] bool Truncate(off_t size);

@@ -1,5 +1,7 @@
 #include "platform/storage/SettingsFile.hpp"
 
+#include "platform/storage/DurableWrites.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -254,9 +256,12 @@ OpenAttempt TryOpen(const std::filesystem::path& file, Access access, int busyTi
     }
 
     if (access == Access::ReadWrite) {
-        // WAL with a full sync at each commit: a write is on disk when its call returns.
+        // WAL with a full sync at each commit: a write is on disk when its call returns (unless the process
+        // has turned flushing off for its scratch data).
+        const char* synchronous =
+            DurableWrites::FlushesToDisk() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
         const std::pair<const char*, const char*> steps[] = {{"journal mode", "PRAGMA journal_mode=WAL"},
-                                                             {"synchronous mode", "PRAGMA synchronous=FULL"},
+                                                             {"synchronous mode", synchronous},
                                                              {"create table", CreateTable}};
         for (const auto& [step, sql] : steps) {
             ClearSystemError();

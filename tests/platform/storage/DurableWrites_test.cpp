@@ -3,6 +3,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/services/AnalyticsFile.hpp"
 #include "platform/storage/DurableFile.hpp"
+#include "platform/storage/FileOps.hpp"
 #include "platform/storage/StoredSettings.hpp"
 #include "support/DurableWriteRecorder.hpp"
 #include "support/TempDir.hpp"
@@ -119,4 +120,63 @@ TEST_F(DurableWritesTest, SettingAListenerHandsBackTheOneBefore)
     DurableWrites::Written(SettingsFile());
     EXPECT_TRUE(log.Lines().empty()) << "without a listener a write is just a write";
     DurableWrites::SetListener(original);
+}
+
+namespace {
+
+// The system's calls, counting the flushes, installed while it lives; flushing is back on afterwards.
+class CountingFlushes {
+public:
+    CountingFlushes()
+    {
+        count = 0;
+        FileOps::Install(&table);
+    }
+    ~CountingFlushes()
+    {
+        FileOps::Install(nullptr);
+        DurableWrites::SetFlushesToDisk(true);
+    }
+    CountingFlushes(const CountingFlushes&) = delete;
+    CountingFlushes& operator=(const CountingFlushes&) = delete;
+
+    static inline int count = 0;
+
+private:
+    static inline const FileOps table{FileOps::System().open,
+                                      FileOps::System().read,
+                                      FileOps::System().pread,
+                                      FileOps::System().write,
+                                      [](int fd) {
+                                          ++count;
+                                          return FileOps::System().fsync(fd);
+                                      },
+                                      FileOps::System().ftruncate,
+                                      FileOps::System().close,
+                                      FileOps::System().rename,
+                                      FileOps::System().unlink};
+};
+
+} // namespace
+
+TEST_F(DurableWritesTest, WithFlushingOffEveryWriteStillLandsAndIsReportedButNoneWaitsForTheDisk)
+{
+    const auto save = dir / "data.json";
+    const auto lines = dir / AnalyticsFile::FileName;
+    for (const bool flushing : {false, true}) {
+        SCOPED_TRACE(flushing ? "flushing" : "not flushing");
+        CountingFlushes flushes;
+        DurableWrites::SetFlushesToDisk(flushing);
+        DurableWriteRecorder recorder;
+        DurableFile::Replace(save, "{\"coins\":3}");
+        AnalyticsFile(lines).Send(AnalyticsReport::Started("1"));
+        EXPECT_EQ(DurableFile::Read(save, 100), "{\"coins\":3}");
+        EXPECT_EQ(recorder.Files(), (std::vector{save, lines}));
+        if (flushing) {
+            EXPECT_GT(CountingFlushes::count, 0);
+        } else {
+            EXPECT_EQ(CountingFlushes::count, 0);
+        }
+    }
+    EXPECT_EQ(AnalyticsFile::ReadAll(lines).size(), 2u);
 }
