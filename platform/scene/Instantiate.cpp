@@ -242,6 +242,24 @@ GameObject& Duplicate(const GameObject& original, Scene& storage)
     return CopyWhole(original, storage);
 }
 
+std::vector<GameObject*> DuplicateAll(std::span<GameObject* const> originals, Scene& storage)
+{
+    if (storage.IsLive()) {
+        throw ArgumentError(
+            fmt::format("Can't duplicate into the live scene '{}': use Instantiate", storage.Name()));
+    }
+    Remap remap;
+    std::vector<CopiedComponent> components;
+    std::vector<GameObject*> copies;
+    copies.reserve(originals.size());
+    for (const GameObject* original : originals) {
+        SceneManager::LoadContent(*original);
+        copies.push_back(&CopyTree(*original, nullptr, storage, remap, components));
+    }
+    CopyAllFields(components, remap);
+    return copies;
+}
+
 void CopyOnto(const GameObject& original, GameObject& target)
 {
     Remap remap;

@@ -10,7 +10,9 @@
 #include "platform/math/Vector3.hpp"
 
 #include <cstddef>
+#include <span>
 #include <type_traits>
+#include <vector>
 
 namespace Engine {
 
@@ -24,6 +26,9 @@ GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion
 /// parent; references inside the original tree are re-pointed to the copy. For building data (prefab
 /// instances in scene files).
 GameObject& Duplicate(const GameObject& original, Scene& storage);
+/// The same for several trees at once: references from any of them into any other are re-pointed too.
+/// Returns the copies in the order of the originals.
+std::vector<GameObject*> DuplicateAll(std::span<GameObject* const> originals, Scene& storage);
 /// Makes `target`, an empty root of a storage scene, a copy of `original` (a root elsewhere): its name,
 /// tag, active flag, placement, components and children, references to the original re-pointed to the
 /// target. For a template root that others refer to before its content is loaded.

@@ -48,6 +48,8 @@ public:
                                          const TemplateLoader& templates = {},
                                          const TemplateLoader& references = {});
 
+    /// The text of the packaged resource `fileName`; FormatError, as Load words it, when it cannot be read.
+    static std::string LoadText(std::string_view fileName, SceneFileKind kind = SceneFileKind::Scene);
     /// The JSON text of the trees; FormatError for an unregistered type or a reference it cannot name.
     static std::string Write(std::span<GameObject* const> roots, const TemplateNamer& templates = {});
 };

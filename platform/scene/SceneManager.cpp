@@ -42,6 +42,18 @@ struct SceneManager::State final : Service {
     // Templates being read right now, to refuse one that includes itself.
     std::vector<std::string> loading;
 
+    /// A scene file as read: reloading the same text from the same assets copies these roots instead of
+    /// reading it again, since what the reading looked up is kept by name (resources, and templates as
+    /// long as their roots stand).
+    struct KeptScene {
+        std::string text;
+        std::filesystem::path assets;
+        std::unique_ptr<Scene> storage;
+        std::vector<Ref<GameObject>> roots;
+        std::vector<Ref<GameObject>> templates;
+    };
+    std::map<std::string, KeptScene, std::less<>> kept;
+
     void RunPending()
     {
         if (pending >= 0) {
@@ -69,7 +81,7 @@ struct SceneManager::State final : Service {
         Scene staging(file, false);
         std::vector<GameObject*> roots;
         try {
-            roots = SceneFile::Load(file, staging, SceneFileKind::Scene, Loader(), Referrer());
+            roots = ReadScene(file, staging);
         } catch (const FormatError& error) {
             Log::Error(error.what());
             return false;
@@ -80,6 +92,58 @@ struct SceneManager::State final : Service {
         Runtime::Current().SetActiveScene(std::move(scene));
         live.MoveHere(roots);
         return true;
+    }
+
+    /// The scene file's roots, built into `staging`: a copy of the kept reading while the file still reads
+    /// the same, else a fresh reading, kept for the next time. Throws the file's FormatError.
+    std::vector<GameObject*> ReadScene(const std::string& file, Scene& staging)
+    {
+        std::string text = SceneFile::LoadText(file, SceneFileKind::Scene);
+        std::filesystem::path assets = Resources::AssetsDirectory();
+        const auto found = kept.find(file);
+        if (found == kept.end() || !StillGood(found->second, text, assets)) {
+            kept.erase(file);
+            KeptScene reading;
+            reading.storage = std::make_unique<Scene>(file, false);
+            const auto noting = [&](SceneFile::TemplateLoader loader) {
+                return [&reading, loader = std::move(loader)](std::string_view name) {
+                    SceneFile::TemplateLookup found = loader(name);
+                    if (found.root) {
+                        reading.templates.emplace_back(*found.root);
+                    }
+                    return found;
+                };
+            };
+            for (GameObject* root : SceneFile::Read(file, text, *reading.storage, SceneFileKind::Scene,
+                                                    noting(Loader()), noting(Referrer()))) {
+                reading.roots.emplace_back(*root);
+            }
+            reading.text = std::move(text);
+            reading.assets = std::move(assets);
+            return Copied(kept.insert_or_assign(file, std::move(reading)).first->second, staging);
+        }
+        return Copied(found->second, staging);
+    }
+
+    bool StillGood(const KeptScene& reading, const std::string& text,
+                   const std::filesystem::path& assets) const
+    {
+        const auto standing = [](const std::vector<Ref<GameObject>>& objects) {
+            return std::all_of(objects.begin(), objects.end(),
+                               [](const Ref<GameObject>& object) { return static_cast<bool>(object); });
+        };
+        return reading.text == text && reading.assets == assets && standing(reading.roots) &&
+               standing(reading.templates);
+    }
+
+    static std::vector<GameObject*> Copied(const KeptScene& reading, Scene& staging)
+    {
+        std::vector<GameObject*> originals;
+        originals.reserve(reading.roots.size());
+        for (const Ref<GameObject>& root : reading.roots) {
+            originals.push_back(root.Get());
+        }
+        return DuplicateAll(originals, staging);
     }
 
     SceneFile::TemplateLoader Loader()

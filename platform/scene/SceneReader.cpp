@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <unordered_map>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -1005,8 +1006,7 @@ std::vector<GameObject*> SceneFile::Read(std::string_view fileName, std::string_
     return roots;
 }
 
-std::vector<GameObject*> SceneFile::Load(std::string_view fileName, Scene& into, SceneFileKind kind,
-                                         const TemplateLoader& templates, const TemplateLoader& references)
+std::string SceneFile::LoadText(std::string_view fileName, SceneFileKind kind)
 {
     const std::string head =
         fmt::format("{} file '{}'", kind == SceneFileKind::Scene ? "Scene" : "Template", fileName);
@@ -1023,7 +1023,13 @@ std::vector<GameObject*> SceneFile::Load(std::string_view fileName, Scene& into,
     if (!text) {
         throw FormatError(head + ": file could not be read");
     }
-    return Read(fileName, *text, into, kind, templates, references);
+    return std::move(*text);
+}
+
+std::vector<GameObject*> SceneFile::Load(std::string_view fileName, Scene& into, SceneFileKind kind,
+                                         const TemplateLoader& templates, const TemplateLoader& references)
+{
+    return Read(fileName, LoadText(fileName, kind), into, kind, templates, references);
 }
 
 } // namespace Engine

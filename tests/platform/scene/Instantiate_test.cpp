@@ -118,6 +118,30 @@ TEST_F(InstantiateTest, ADuplicateStaysInStorageAsleepWithItsReferencesInsideIt)
     EXPECT_THROW(Duplicate(root, scene()), ArgumentError) << "a live copy is Instantiate's";
 }
 
+TEST_F(InstantiateTest, DuplicatingSeveralTreesRepointsReferencesBetweenThem)
+{
+    GameObject& second = storage.CreateGameObject("Second");
+    auto& secondTarget = second.AddComponent<SceneTestTarget>();
+    secondTarget.anything = &target;
+    runner.target = &second;
+    Scene other("Other", false);
+    GameObject* const originals[] = {&root, &second};
+
+    const std::vector<GameObject*> copies = DuplicateAll(originals, other);
+
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0]->Name(), "Root");
+    EXPECT_EQ(copies[1]->Name(), "Second");
+    EXPECT_EQ(other.ObjectCount(), 3);
+    auto& r = *copies[0]->GetComponent<SceneTestRunner>();
+    GameObject& copiedArm = copies[0]->transform().GetChild(0).gameObject();
+    EXPECT_EQ(r.target, Ref<GameObject>(copies[1]));
+    EXPECT_EQ(r.links[1], Ref<GameObject>(&outside));
+    EXPECT_EQ(copies[1]->GetComponent<SceneTestTarget>()->anything,
+              Ref<Object>(copiedArm.GetComponent<SceneTestTarget>()));
+    EXPECT_THROW(DuplicateAll(originals, scene()), ArgumentError) << "a live copy is Instantiate's";
+}
+
 TEST_F(InstantiateTest, AnUnregisteredComponentTypeRefusesTheCopyAndBuildsNothing)
 {
     arm.AddComponent<SceneTestUnregistered>();

@@ -115,6 +115,45 @@ TEST_F(SceneManagerTest, EachLoadReadsTheSceneFileAsItStandsThen)
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
+TEST_F(SceneManagerTest, AReloadOfTheSameTextIsANewCopyWhoseReferencesStayInsideIt)
+{
+    // The second load copies what the first one read: what play did to the first copy is not in it, and
+    // references between its roots lead to its own objects.
+    ASSERT_TRUE(SceneManager::LoadSceneList());
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    const Ref<GameObject> oldPanel(scene().Find("Panel"));
+    oldPanel->SetName("Renamed");
+    scene().Find("Manager")->GetComponent<SceneTestRunner>()->label = "played";
+
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+
+    Frames(1);
+    EXPECT_FALSE(oldPanel);
+    GameObject* panel = scene().Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    auto* manager = scene().Find("Manager")->GetComponent<SceneTestRunner>();
+    EXPECT_EQ(manager->links[1], Ref<GameObject>(panel));
+    EXPECT_EQ(manager->label, "runner");
+    EXPECT_EQ(manager->levelTemplate, Ref<GameObject>(SceneManager::LoadTemplate("levels/Level01")));
+    EXPECT_EQ(scene().ObjectCount(), 3);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(SceneManagerTest, AReloadAfterATemplateWasDestroyedNamesItsNewLoading)
+{
+    ASSERT_TRUE(SceneManager::LoadSceneList());
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    DestroyImmediate(SceneManager::LoadTemplate("levels/Level01"));
+
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+
+    const Ref<GameObject>& level = scene().Find("Manager")->GetComponent<SceneTestRunner>()->levelTemplate;
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level, Ref<GameObject>(SceneManager::LoadTemplate("levels/Level01")));
+    EXPECT_EQ(Instantiate(*level).transform().Position(), Vector3(0, 0, 5));
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
 TEST_F(SceneManagerTest, TemplatesAreLoadedOnceAndStayOutOfTheLiveScene)
 {
     ASSERT_TRUE(SceneManager::LoadSceneList());
