@@ -75,8 +75,9 @@ Routine Player::MoveRoutine()
         const float distance = std::max(position, 0.0f) * spline->Length();
         // One sample serves both: the location and the rotation are those of the same point.
         const SplineSample sample = spline->Sample(distance, cursor_);
-        transform().SetPosition(sample.location + transformOffset);
-        transform().SetRotation(Quaternion::Lerp(transform().Rotation(), sample.rotation, 0.05f));
+        // Placed and turned at once: one change for what hangs below the runner, not two.
+        transform().SetPositionAndRotation(sample.location + transformOffset,
+                                           Quaternion::Lerp(transform().Rotation(), sample.rotation, 0.05f));
         currentSpeed += (moveSpeed - currentSpeed) * Mathf::Clamp01(acceleration);
         position += currentSpeed / 10000.0f;
         co_await WaitForFixedStep{};

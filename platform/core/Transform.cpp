@@ -70,15 +70,11 @@ void Transform::SetLocalScale(Vector3 scale)
     MarkDirty(false);
 }
 
-const Matrix4x4& Transform::LocalToWorldMatrix() const
+void Transform::ComputeMatrix() const
 {
-    read_ = true;
-    if (matrixDirty_) {
-        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
-        matrixDirty_ = false;
-    }
-    return localToWorld_;
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    localToWorld_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    matrixDirty_ = false;
 }
 
 const Matrix4x4& Transform::WorldToLocalMatrix() const
@@ -111,16 +107,10 @@ const Quaternion& Transform::InverseRotation() const
     return inverseRotation_;
 }
 
-Quaternion Transform::Rotation() const
+void Transform::ComputeRotation() const
 {
-    // Apart from the matrix: riders that move and turn every step read it between the two changes.
-    read_ = true;
-    if (rotationDirty_) {
-        worldRotation_ =
-            parent_ ? Quaternion::Normalize(parent_->Rotation() * localRotation_) : localRotation_;
-        rotationDirty_ = false;
-    }
-    return worldRotation_;
+    worldRotation_ = parent_ ? Quaternion::Normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    rotationDirty_ = false;
 }
 
 void Transform::SetRotation(Quaternion rotation)
@@ -130,20 +120,31 @@ void Transform::SetRotation(Quaternion rotation)
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation)
 {
-    SetPosition(position);
-    SetRotation(rotation);
+    // Both local values come from the parent alone, so they are the two setters' values; the change is
+    // then one piece of news, walked down once.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
+    localRotation_ = Quaternion::Normalize(parent_ ? parent_->InverseRotation() * rotation : rotation);
+    MarkDirty(true);
 }
 
 Vector3 Transform::LossyScale() const
 {
     // Undo the world rotation; what remains on the diagonal is the scale along the object's own axes.
     // Only the diagonal of that product is read, and each entry is summed as the full product sums it.
-    const Matrix4x4 undo = Matrix4x4::Rotate(InverseRotation());
+    // The rows of the undoing rotation are those Matrix4x4::Rotate builds, entry for entry; its fourth
+    // column is zero, and a zero term leaves each sum as it was.
+    const Quaternion q = InverseRotation().Normalized();
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    const float undo[3][3] = {{1.0f - 2.0f * (yy + zz), 2.0f * (xy - wz), 2.0f * (xz + wy)},
+                              {2.0f * (xy + wz), 1.0f - 2.0f * (xx + zz), 2.0f * (yz - wx)},
+                              {2.0f * (xz - wy), 2.0f * (yz + wx), 1.0f - 2.0f * (xx + yy)}};
     const Matrix4x4& world = LocalToWorldMatrix();
     const auto diagonal = [&](int i) {
         float sum = 0.0f;
-        for (int k = 0; k < 4; ++k) {
-            sum += undo(i, k) * world(k, i);
+        for (int k = 0; k < 3; ++k) {
+            sum += undo[i][k] * world(k, i);
         }
         return sum;
     };

@@ -42,7 +42,15 @@ public:
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
-    Quaternion Rotation() const;
+    Quaternion Rotation() const
+    {
+        // Apart from the matrix: riders that move and turn every step read it between the two changes.
+        read_ = true;
+        if (rotationDirty_) {
+            ComputeRotation();
+        }
+        return worldRotation_;
+    }
     void SetRotation(Quaternion rotation);
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
@@ -54,7 +62,14 @@ public:
     Vector3 Right() const { return Rotation() * Vector3::Right(); }
     Vector3 Up() const { return Rotation() * Vector3::Up(); }
 
-    const Matrix4x4& LocalToWorldMatrix() const;
+    const Matrix4x4& LocalToWorldMatrix() const
+    {
+        read_ = true;
+        if (matrixDirty_) {
+            ComputeMatrix();
+        }
+        return localToWorld_;
+    }
     const Matrix4x4& WorldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 point) const { return LocalToWorldMatrix().MultiplyPoint3x4(point); }
     Vector3 InverseTransformPoint(Vector3 point) const;
@@ -103,6 +118,9 @@ private:
     /// A change of the local values: the world matrix goes stale here and below, the rotation too when
     /// it turned.
     void MarkDirty(bool rotationChanged);
+    /// The cached world values brought up to date (the parents' first).
+    void ComputeMatrix() const;
+    void ComputeRotation() const;
     /// The inverse of the world rotation, kept while the rotation stands: children set their world
     /// rotation through it.
     const Quaternion& InverseRotation() const;

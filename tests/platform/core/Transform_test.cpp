@@ -2,6 +2,7 @@
 #include "support/RuntimeFixture.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -195,6 +196,41 @@ TEST_F(TransformTest, TheObserverHearsOfTheFirstChangeAfterEachReading)
     child.transform().Position();
     parent.transform().SetPosition({5, 0, 0});
     EXPECT_EQ(observer.notices, 2);
+}
+
+TEST_F(TransformTest, PlacingAndTurningAtOnceEndsAsTheTwoSettersDoAndIsOneNotice)
+{
+    // Under a turned, scaled parent, bit for bit: physics compares world matrices exactly.
+    auto& parent = GameObject::Create("parent");
+    parent.transform().SetPosition({1, 2, 3});
+    parent.transform().SetRotation(Quaternion::Euler(10, 70, -30));
+    parent.transform().SetLocalScale({2, 1, 3});
+    auto& oneByOne = GameObject::Create("one by one");
+    auto& atOnce = GameObject::Create("at once");
+    auto& below = GameObject::Create("below");
+    oneByOne.transform().SetParent(&parent.transform(), false);
+    atOnce.transform().SetParent(&parent.transform(), false);
+    below.transform().SetParent(&atOnce.transform(), false);
+    below.transform().SetLocalPosition({0, 0, 1});
+    CountingObserver observer;
+    below.transform().SetObserver(&observer);
+    const std::uint64_t stamp = below.transform().ChangeStamp();
+    const Vector3 position{-4, 5, 9};
+    const Quaternion rotation = Quaternion::Euler(45, 20, 5);
+
+    oneByOne.transform().SetPosition(position);
+    oneByOne.transform().SetRotation(rotation);
+    atOnce.transform().SetPositionAndRotation(position, rotation);
+
+    const Transform& a = oneByOne.transform();
+    const Transform& b = atOnce.transform();
+    EXPECT_EQ(std::memcmp(&a.LocalToWorldMatrix(), &b.LocalToWorldMatrix(), sizeof(Matrix4x4)), 0);
+    const Quaternion ra = a.Rotation();
+    const Quaternion rb = b.Rotation();
+    EXPECT_EQ(std::memcmp(&ra, &rb, sizeof ra), 0);
+    EXPECT_EQ(observer.notices, 1);
+    EXPECT_NE(below.transform().ChangeStamp(), stamp);
+    ExpectNear(below.transform().Position(), b.TransformPoint({0, 0, 1}));
 }
 
 TEST_F(TransformTest, WorldValuesReadInAnyOrderFollowEveryKindOfChangeAbove)
