@@ -1,8 +1,8 @@
 // The binary form's bytes as the record parser's events, read straight from memory.
 #include "kelvane/persistence/RecordParser.hpp"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace Kelvane::RecordParser::ParserDetail {
 
@@ -141,7 +141,10 @@ private:
             bits = static_cast<Bits>(bits << 8 | static_cast<std::uint8_t>(at_[i]));
         }
         at_ += sizeof(Bits);
-        return parse_.number_float(static_cast<double>(std::bit_cast<Float>(bits)), empty_);
+        // memcpy, not bit_cast: the browser build's standard library has none.
+        Float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return parse_.number_float(static_cast<double>(value), empty_);
     }
 
     const char* at_;
