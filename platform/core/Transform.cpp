@@ -214,17 +214,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
                                gameObject().Name(), parent->gameObject().Name()));
         return;
     }
-    const Vector3 worldPosition = Position();
-    const Quaternion worldRotation = Rotation();
-    const Vector3 worldScale = LossyScale();
-
-    std::erase(Siblings(), this);
-    parent_ = parent;
-    Siblings().push_back(this);
-
+    const auto relink = [&] {
+        std::erase(Siblings(), this);
+        parent_ = parent;
+        Siblings().push_back(this);
+    };
+    // The world values to keep are read under the old parent; a move that keeps the local values reads
+    // none (objects are built that way, one SetParent each).
     if (worldPositionStays) {
+        const Vector3 worldPosition = Position();
+        const Quaternion worldRotation = Rotation();
+        const Vector3 worldScale = LossyScale();
+        relink();
         KeepWorld(worldPosition, worldRotation, worldScale);
     } else {
+        relink();
         Relinked();
     }
     gameObject().RefreshActiveInHierarchy();
