@@ -24,17 +24,23 @@ filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillOb
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
 # The whole process over every level: its table's seconds per wall second (and per second of processor
-# time, which a busy machine does not stretch). Each level is also replayed for its difficulty column;
-# those runs are not counted, so the figures are lower bounds.
-python3 - "$build/splitrail" "$scratch" >"$scratch/levels.time" <<'EOF_TIME'
-import resource, subprocess, sys, time
-begun = time.monotonic()
-with open(sys.argv[2] + "/levels.txt", "w") as table, open(sys.argv[2] + "/levels.log", "w") as log:
-    subprocess.run([sys.argv[1], "--levels", "all", "--data-dir", sys.argv[2] + "/data"], stdout=table,
-                   stderr=log, check=True)
-wall = time.monotonic() - begun
-usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-print(wall, usage.ru_utime + usage.ru_stime)
+# time, which a busy machine does not stretch), the median of as many runs as each benchmark has. Each
+# level is also replayed for its difficulty column; those runs are not counted, so the figures are lower
+# bounds.
+python3 - "$build/splitrail" "$scratch" "$repetitions" >"$scratch/levels.time" <<'EOF_TIME'
+import os, statistics, subprocess, sys, time
+runs = []
+for run in range(int(sys.argv[3])):
+    before = os.times()
+    begun = time.monotonic()
+    with open(sys.argv[2] + "/levels.txt", "w") as table, open(sys.argv[2] + "/levels.log", "w") as log:
+        subprocess.run([sys.argv[1], "--levels", "all", "--data-dir", sys.argv[2] + "/data"], stdout=table,
+                       stderr=log, check=True)
+    wall = time.monotonic() - begun
+    after = os.times()
+    runs.append((wall, after.children_user - before.children_user + after.children_system -
+                 before.children_system))
+print(statistics.median(w for w, _ in runs), statistics.median(p for _, p in runs))
 EOF_TIME
 
 # Drawn frames, where this build has the option (offscreen under software GL when there is no display).
