@@ -44,7 +44,7 @@ public:
         case 3:
             return Text(argument) && parse_.string(text_);
         case 4:
-            if (!parse_.start_array(argument)) {
+            if (!parse_.start_array(static_cast<std::size_t>(argument))) {
                 return false;
             }
             for (std::uint64_t i = 0; i < argument; ++i) {
@@ -54,7 +54,7 @@ public:
             }
             return parse_.end_array();
         case 5:
-            if (!parse_.start_object(argument)) {
+            if (!parse_.start_object(static_cast<std::size_t>(argument))) {
                 return false;
             }
             for (std::uint64_t i = 0; i < argument; ++i) {
