@@ -9,7 +9,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/EventTrigger.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "support/RuntimeFixture.hpp"
+#include "support/ShippedAssetsFixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,8 @@ using namespace Engine;
 
 namespace {
 
-class DebugSceneTest : public RuntimeTest {
+class DebugSceneTest : public ShippedAssetsTest {
 protected:
-    DebugSceneTest()
-    {
-        Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
-        StoredSettings::DeleteAll();
-        EXPECT_TRUE(SceneManager::LoadSceneList());
-    }
     ~DebugSceneTest() override { DebugLayer::SetMode(DebugLayer::Mode::Hidden); }
 
     /// An object by its path from a root, active or not.

@@ -14,7 +14,7 @@
 #include "platform/storage/StoredSettings.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/EventTrigger.hpp"
-#include "support/RuntimeFixture.hpp"
+#include "support/ShippedAssetsFixture.hpp"
 
 #include <algorithm>
 #include <array>
@@ -141,15 +141,8 @@ std::string WhatHidesTheRunner(const Camera& camera, const Player& player)
 
 } // namespace
 
-class ShippedGameTest : public RuntimeTest {
+class ShippedGameTest : public ShippedAssetsTest {
 protected:
-    ShippedGameTest()
-    {
-        Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
-        StoredSettings::DeleteAll();
-        EXPECT_TRUE(SceneManager::LoadSceneList());
-    }
-
     /// Loads scene 0 and lets the bot play until the level ends; false when it runs out of time.
     bool Play(AutoplayBot& bot, bool steer = true, int maxFrames = 60 * 90)
     {

@@ -9,6 +9,7 @@
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/SoundRecorder.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "support/ShippedAssetsFixture.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -139,15 +140,9 @@ TEST_F(LevelEventsTest, WithoutALevelNothingIsRaisedAndNothingIsSaid)
 // Scene 0 wires the moments to its sounds, the swipe prompt and the win burst.
 namespace {
 
-class ShippedMomentsTest : public RuntimeTest {
+class ShippedMomentsTest : public ShippedAssetsTest {
 protected:
-    ShippedMomentsTest()
-    {
-        Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
-        StoredSettings::DeleteAll();
-        EXPECT_TRUE(SceneManager::LoadSceneList());
-        EXPECT_TRUE(SceneManager::LoadSceneNow(0));
-    }
+    ShippedMomentsTest() { EXPECT_TRUE(SceneManager::LoadSceneNow(0)); }
 
     /// Plays to the end; calls `everyFrame` after each frame.
     void Play(

@@ -6,6 +6,7 @@
 #include "platform/core/Application.hpp"
 #include "platform/render/Sky.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "support/ShippedAssetsFixture.hpp"
 #include "support/TempDir.hpp"
 
 #include <fmt/format.h>
@@ -118,15 +119,8 @@ TEST_F(LevelLookTest, ALookThatDoesNotLoadLeavesTheLevelAsItWas)
     EXPECT_EQ(player->transform().Root().Find("LookScenery"), nullptr);
 }
 
-class ShippedLooksTest : public RuntimeTest {
+class ShippedLooksTest : public ShippedAssetsTest {
 protected:
-    ShippedLooksTest()
-    {
-        Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
-        StoredSettings::DeleteAll();
-        EXPECT_TRUE(SceneManager::LoadSceneList());
-    }
-
     /// Scene 0 built for the level counter, after its first frame.
     const LevelLook& Load(int counter)
     {

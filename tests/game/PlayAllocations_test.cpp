@@ -12,7 +12,7 @@
 #include "platform/services/AnalyticsRecorder.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"
-#include "support/RuntimeFixture.hpp"
+#include "support/ShippedAssetsFixture.hpp"
 
 #include <string>
 #include <vector>
@@ -29,15 +29,8 @@ struct Played {
     std::vector<std::string> allocating;
 };
 
-class PlayAllocationsTest : public RuntimeTest {
+class PlayAllocationsTest : public ShippedAssetsTest {
 protected:
-    PlayAllocationsTest()
-    {
-        Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
-        StoredSettings::DeleteAll();
-        EXPECT_TRUE(SceneManager::LoadSceneList());
-    }
-
     /// Template `level` (0-based) played to its end by the bot.
     Played Play(int level, AutoplayBot::Human human = {})
     {

@@ -13,7 +13,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "support/RuntimeFixture.hpp"
+#include "support/ShippedAssetsFixture.hpp"
 
 using namespace Engine;
 
@@ -95,15 +95,9 @@ TEST_F(TapToContinueTest, ShowingThePanelAgainArmsItAgain)
     EXPECT_EQ(continued, 0);
 }
 
-class ShippedEndPanelTest : public RuntimeTest {
+class ShippedEndPanelTest : public ShippedAssetsTest {
 protected:
-    ShippedEndPanelTest()
-    {
-        Resources::SetAssetsDirectory(SPLITRAIL_SOURCE_DIR "/assets");
-        StoredSettings::DeleteAll();
-        EXPECT_TRUE(SceneManager::LoadSceneList());
-        EXPECT_TRUE(SceneManager::LoadSceneNow(0));
-    }
+    ShippedEndPanelTest() { EXPECT_TRUE(SceneManager::LoadSceneNow(0)); }
 
     AutoplayBot::Result PlayToTheEnd(bool steer)
     {
