@@ -5,8 +5,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -157,35 +155,6 @@ Json ParseText(std::string_view text)
         }
         throw FormatError("not valid JSON: " + WithoutId(error.what()) + where);
     }
-}
-
-std::shared_ptr<const Json> ParseTextKept(std::string_view text)
-{
-    // A handful: scene 0 and what it reads every time it loads. The text itself is the key, so an edited
-    // file is parsed afresh.
-    constexpr std::size_t Kept = 4;
-    struct Entry {
-        std::string text;
-        std::shared_ptr<const Json> json;
-    };
-    static std::mutex mutex;
-    static std::vector<Entry> kept;
-    {
-        const std::lock_guard lock(mutex);
-        for (auto entry = kept.begin(); entry != kept.end(); ++entry) {
-            if (entry->text == text) {
-                std::rotate(kept.begin(), entry, entry + 1);
-                return kept.front().json;
-            }
-        }
-    }
-    auto json = std::make_shared<const Json>(ParseText(text));
-    const std::lock_guard lock(mutex);
-    if (kept.size() == Kept) {
-        kept.pop_back();
-    }
-    kept.insert(kept.begin(), Entry{std::string(text), json});
-    return json;
 }
 
 } // namespace Engine::SceneFormat

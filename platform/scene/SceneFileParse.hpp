@@ -7,7 +7,6 @@
 
 #include "platform/scene/SceneFileFormat.hpp"
 
-#include <memory>
 #include <string_view>
 
 namespace Engine::SceneFormat {
@@ -16,8 +15,5 @@ namespace Engine::SceneFormat {
 inline constexpr int MaxJsonDepth = 1024;
 
 Json ParseText(std::string_view text);
-/// The same, kept for the next reading of the same text: a scene loaded again and again (every retry
-/// reloads scene 0) is parsed once. Safe from any thread; holds the last few texts read.
-std::shared_ptr<const Json> ParseTextKept(std::string_view text);
 
 } // namespace Engine::SceneFormat

@@ -202,12 +202,12 @@ public:
     std::vector<GameObject*> Read(std::string_view text, Scene& staging)
     {
         try {
-            document_ = ParseTextKept(text);
+            document_ = ParseText(text);
         } catch (const FormatError& error) {
             Fail({}, error.what());
         }
         std::string unknown;
-        const Json& document = *document_;
+        const Json& document = document_;
         if (!document.is_object()) {
             Fail({}, "expected an object {\"objects\": [...]}");
         }
@@ -960,8 +960,7 @@ private:
     SceneFileKind kind_;
     const SceneFile::TemplateLoader& templates_;
     const SceneFile::TemplateLoader& references_;
-    // Shared with later readings of the same text; nothing here changes it.
-    std::shared_ptr<const Json> document_;
+    Json document_;
     std::unordered_map<long long, Known> ids_;
     std::vector<PendingRef> refs_;
     std::vector<PendingEvent> events_;
