@@ -80,7 +80,12 @@ private:
         if (info > 27) {
             return false;
         }
-        const std::size_t size = std::size_t{1} << (info - 24);
+        return BigEndian(std::size_t{1} << (info - 24), value);
+    }
+
+    // The next `size` bytes (at most 8) as one number, most significant first.
+    bool BigEndian(std::size_t size, std::uint64_t& value)
+    {
         if (static_cast<std::size_t>(end_ - at_) < size) {
             return false;
         }
@@ -133,14 +138,11 @@ private:
 
     template <class Bits, class Float> bool Floating()
     {
-        if (static_cast<std::size_t>(end_ - at_) < sizeof(Bits)) {
+        std::uint64_t read = 0;
+        if (!BigEndian(sizeof(Bits), read)) {
             return false;
         }
-        Bits bits = 0;
-        for (std::size_t i = 0; i < sizeof(Bits); ++i) {
-            bits = static_cast<Bits>(bits << 8 | static_cast<std::uint8_t>(at_[i]));
-        }
-        at_ += sizeof(Bits);
+        const auto bits = static_cast<Bits>(read);
         // memcpy, not bit_cast: the browser build's standard library has none.
         Float value;
         std::memcpy(&value, &bits, sizeof value);
