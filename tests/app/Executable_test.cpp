@@ -123,7 +123,7 @@ TEST(Executable, LevelsAllPlaysEveryTemplateAndLeavesNoScratchFolder)
     TempDir temp;
     TempDir data;
     for (const bool withDataDir : {false, true}) {
-        std::vector<std::string> arguments = {"--levels", "all", "--assets", Assets};
+        std::vector<std::string> arguments = {"--levels", "all", "--assets", Assets, "--crowd", "8"};
         if (withDataDir) {
             arguments.insert(arguments.end(), {"--data-dir", data.Path().string()});
         }
@@ -135,7 +135,7 @@ TEST(Executable, LevelsAllPlaysEveryTemplateAndLeavesNoScratchFolder)
     EXPECT_TRUE(std::filesystem::exists(data / "settings.sqlite"));
 }
 
-TEST(Executable, LevelsAllEndsEveryRowWithTheLevelsDifficultyFigure)
+TEST(Executable, LevelsAllGivesEveryLevelsDifficultyPaceAndCrowdWinRate)
 {
     const Finished run = RunGame({"--levels", "all", "--assets", Assets});
     ASSERT_EQ(run.exitCode, 0) << run.Last();
@@ -143,13 +143,17 @@ TEST(Executable, LevelsAllEndsEveryRowWithTheLevelsDifficultyFigure)
                                      [](const std::string& line) { return line.starts_with("level "); });
     ASSERT_NE(header, run.lines.end());
     EXPECT_TRUE(std::regex_match(
-        *header, std::regex(R"(level +template +result +seconds +passed +rejected +difficulty)")))
+        *header,
+        std::regex(
+            R"(level +template +result +seconds +passed +rejected +difficulty +decisions/s +first-try wins)")))
         << *header;
-    // Seconds of look-ahead in steps of 0.05 up to 3, or "-" when even 3 s lose.
+    // Seconds of look-ahead in steps of 0.05 up to 3, or "-" when even 3 s lose; leg positions asked for
+    // a second; the crowd's share of first-try wins with its size.
     const std::regex row(
-        R"(\d+ +levels/Level\d\d +(won|lost|unfinished) +\d+\.\d +\d+ +\d+ +(\d\.\d[05]|-))");
+        R"(\d+ +levels/Level\d\d +(won|lost|unfinished) +\d+\.\d +\d+ +\d+ +(\d\.\d[05]|-) +(\d+\.\d\d) +(\d+\.\d)% of 200)");
     int rows = 0;
     std::vector<float> figures;
+    std::vector<float> winRates;
     for (const std::string& line : run.lines) {
         std::smatch figure;
         if (std::regex_match(line, figure, row)) {
@@ -158,6 +162,8 @@ TEST(Executable, LevelsAllEndsEveryRowWithTheLevelsDifficultyFigure)
                 EXPECT_LE(std::stof(figure[2]), 3.0f) << line;
                 figures.push_back(std::stof(figure[2]));
             }
+            EXPECT_GT(std::stof(figure[3]), 0.0f) << line;
+            winRates.push_back(std::stof(figure[4]));
         }
     }
     EXPECT_EQ(rows, TableRows(run));
