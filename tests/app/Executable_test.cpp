@@ -129,7 +129,7 @@ TEST(Executable, LevelsAllPlaysEveryTemplateAndLeavesNoScratchFolder)
         }
         const Finished run = RunGame(arguments, {"TMPDIR=" + temp.Path().string()});
         EXPECT_EQ(run.exitCode, 0) << run.Last();
-        EXPECT_EQ(TableRows(run), 20);
+        EXPECT_EQ(TableRows(run), 40);
         EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "with --data-dir: " << withDataDir;
     }
     EXPECT_TRUE(std::filesystem::exists(data / "settings.sqlite"));
@@ -167,11 +167,22 @@ TEST(Executable, LevelsAllGivesEveryLevelsDifficultyPaceAndCrowdWinRate)
         }
     }
     EXPECT_EQ(rows, TableRows(run));
-    EXPECT_EQ(rows, 20);
-    // The shipped levels get harder in play order, never easier, and the last ones clearly so.
-    ASSERT_EQ(figures.size(), 20u) << "every shipped level is won";
-    EXPECT_TRUE(std::is_sorted(figures.begin(), figures.end()));
-    EXPECT_GE(figures.back(), figures.front() + 0.3f);
+    EXPECT_EQ(rows, 40);
+    ASSERT_EQ(winRates.size(), 40u);
+    // A new player learns the first level at once; the last ones hold about half the crowd back.
+    EXPECT_GE(winRates.front(), 95.0f);
+    EXPECT_GE(winRates.back(), 40.0f);
+    EXPECT_LE(winRates.back(), 60.0f);
+    // Easier levels come between the harder ones, but every group of five is harder than the one before.
+    float groupBefore = 101;
+    for (std::size_t group = 0; group + 5 <= winRates.size(); group += 5) {
+        float sum = 0;
+        for (std::size_t i = group; i < group + 5; ++i) {
+            sum += winRates[i];
+        }
+        EXPECT_LT(sum / 5, groupBefore) << "levels " << group + 1 << " to " << group + 5;
+        groupBefore = sum / 5;
+    }
 }
 
 TEST(Executable, LevelsAllWithoutAUsableTemporaryFolderNeedsOnlyADataDirectory)
@@ -188,7 +199,7 @@ TEST(Executable, LevelsAllWithoutAUsableTemporaryFolderNeedsOnlyADataDirectory)
         const Finished given = RunGame(
             {"--levels", "all", "--assets", Assets, "--data-dir", data.Path().string()}, {"TMPDIR=" + temp});
         EXPECT_EQ(given.exitCode, 0) << temp << ": " << given.Last();
-        EXPECT_EQ(TableRows(given), 20);
+        EXPECT_EQ(TableRows(given), 40);
     }
 }
 
