@@ -189,32 +189,76 @@ bool Execute(Store& store, sqlite3_stmt* statement, const std::string& action, s
     return true;
 }
 
-// Reads the key's value: calls `use` with the statement positioned on the row, if there is one.
-template <typename Use> void Select(std::string_view key, Use&& use)
+// Reads the key's value on an open connection: calls `use` with the statement positioned on the row, if
+// there is one. False, after one error line, when the read failed.
+template <typename Use> bool SelectOn(Store& store, Connection& connection, std::string_view key, Use&& use)
 {
-    auto& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    Connection* connection = Ready(store);
-    if (connection == nullptr) {
-        return;
-    }
-    StatementUse scope(connection->select);
-    BindText(connection->select, 1, key);
+    StatementUse scope(connection.select);
+    BindText(connection.select, 1, key);
     // A read the disk failed once is tried again: a default read in its place would be written back as
     // the player's progress on the next win.
     int code = SQLITE_OK;
     for (int tries = 0; tries <= SettingsFile::Retries; ++tries) {
         ClearSystemError();
-        code = sqlite3_step(connection->select);
+        code = sqlite3_step(connection.select);
         if (!SettingsFile::MayPass(code)) {
             break;
         }
-        sqlite3_reset(connection->select);
+        sqlite3_reset(connection.select);
     }
     if (code == SQLITE_ROW) {
-        use(connection->select);
+        use(connection.select);
     } else if (code != SQLITE_DONE) {
         ReportFailure(store, "reading", key);
+        return false;
+    }
+    return true;
+}
+
+template <typename Use> void Select(std::string_view key, Use&& use)
+{
+    auto& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    if (Connection* connection = Ready(store)) {
+        SelectOn(store, *connection, key, use);
+    }
+}
+
+// The integer under `key` as GetInt reads it; nothing when the read failed.
+std::optional<int> ReadInt(Store& store, Connection& connection, std::string_view key, int defaultValue)
+{
+    int result = defaultValue;
+    const bool read = SelectOn(store, connection, key, [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) {
+            return;
+        }
+        const sqlite3_int64 stored = sqlite3_column_int64(row, 0);
+        if (stored < INT_MIN || stored > INT_MAX) {
+            Log::Error("Stored setting \"" + std::string(key) + "\" holds " + std::to_string(stored) +
+                       ", outside the integer range; using the default");
+            return;
+        }
+        result = static_cast<int>(stored);
+    });
+    return read ? std::optional<int>(result) : std::nullopt;
+}
+
+// Runs one statement of transaction control; false, after one error line, when it failed.
+bool Control(Store& store, const char* sql, std::string_view key)
+{
+    ClearSystemError();
+    if (sqlite3_exec(store.connection->db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportFailure(store, "writing", key);
+        return false;
+    }
+    return true;
+}
+
+// Undoes a transaction that did not commit; a failure to is no news beside the one already reported.
+void RollBack(Store& store)
+{
+    if (sqlite3_get_autocommit(store.connection->db) == 0) {
+        sqlite3_exec(store.connection->db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }
 
@@ -240,25 +284,68 @@ template <typename BindValue> void Upsert(std::string_view key, BindValue&& bind
 
 int StoredSettings::GetInt(std::string_view key, int defaultValue)
 {
-    int result = defaultValue;
-    Select(key, [&](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) {
-            return;
-        }
-        const sqlite3_int64 stored = sqlite3_column_int64(row, 0);
-        if (stored < INT_MIN || stored > INT_MAX) {
-            Log::Error("Stored setting \"" + std::string(key) + "\" holds " + std::to_string(stored) +
-                       ", outside the integer range; using the default");
-            return;
-        }
-        result = static_cast<int>(stored);
-    });
-    return result;
+    auto& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Connection* connection = Ready(store);
+    if (connection == nullptr) {
+        return defaultValue;
+    }
+    return ReadInt(store, *connection, key, defaultValue).value_or(defaultValue);
 }
 
 void StoredSettings::SetInt(std::string_view key, int value)
 {
     Upsert(key, [&](sqlite3_stmt* statement) { sqlite3_bind_int64(statement, 2, value); });
+}
+
+int StoredSettings::UpdateInt(std::string_view key, int defaultValue, const std::function<int(int)>& change)
+{
+    auto& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Connection* connection = Ready(store);
+    if (connection == nullptr) {
+        ReportUnavailable("written", key);
+        return defaultValue;
+    }
+    if (store.readOnlyCause) {
+        const int current = ReadInt(store, *connection, key, defaultValue).value_or(defaultValue);
+        RefusedAsReadOnly(store, "writing", key);
+        return current;
+    }
+    // Immediate: the write lock is taken (waited for while another process holds it) before the read, so
+    // nobody writes between the read and the write.
+    if (!Control(store, "BEGIN IMMEDIATE", key)) {
+        return ReadInt(store, *connection, key, defaultValue).value_or(defaultValue);
+    }
+    const std::optional<int> current = ReadInt(store, *connection, key, defaultValue);
+    if (!current) {
+        RollBack(store);
+        return defaultValue;
+    }
+    int changed = *current;
+    try {
+        changed = change(*current);
+    } catch (...) {
+        RollBack(store);
+        throw;
+    }
+    bool written = false;
+    {
+        StatementUse scope(connection->upsert);
+        BindText(connection->upsert, 1, key);
+        sqlite3_bind_int64(connection->upsert, 2, changed);
+        ClearSystemError();
+        written = sqlite3_step(connection->upsert) == SQLITE_DONE;
+        if (!written) {
+            ReportFailure(store, "writing", key);
+        }
+    }
+    if (!written || !Control(store, "COMMIT", key)) {
+        RollBack(store);
+        return *current;
+    }
+    DurableWrites::Written(store.path);
+    return changed;
 }
 
 std::string StoredSettings::GetString(std::string_view key, std::string_view defaultValue)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ public:
     /// The integer stored under `key`, or `defaultValue` when absent or not an integer.
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
+    /// Replaces the integer under `key` by `change(current)`, `current` being what GetInt(key,
+    /// defaultValue) reads, in one write transaction: another process sharing the file waits for it and
+    /// never writes in between, so neither change is lost. Returns the value stored afterwards (`current`
+    /// when the write failed).
+    static int UpdateInt(std::string_view key, int defaultValue, const std::function<int(int)>& change);
     /// The text stored under `key`, or `defaultValue` when absent or not a text.
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
     static void SetString(std::string_view key, std::string_view value);
