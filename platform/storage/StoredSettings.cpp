@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <system_error>
 
 namespace Engine {
@@ -33,6 +34,9 @@ struct Store {
     bool unavailable = false;
     // Set while the file can only be read, with the reason it cannot be written.
     std::optional<std::string> readOnlyCause;
+    // The causes of failures already reported since the store opened: a disk that stays full, or a lock
+    // another process keeps, is one line however many writes it fails.
+    std::set<std::string> reportedCauses;
 };
 
 Store& TheStore()
@@ -103,6 +107,7 @@ bool OpenLocked(Store& store, const std::filesystem::path& file)
     store.path.clear();
     store.unavailable = true;
     store.readOnlyCause.reset();
+    store.reportedCauses.clear();
 
     const std::string subject = "Stored settings file " + file.string();
     std::string passed;
@@ -111,13 +116,15 @@ bool OpenLocked(Store& store, const std::filesystem::path& file)
         bool logUnseen = false;
         auto reading = SettingsFile::OpenForReading(file, attempt, logUnseen);
         if (!reading) {
-            Log::Error(subject + " could not be opened (" + attempt.reason + "); using defaults");
+            Log::Error(subject + " could not be opened (" + attempt.reason +
+                       "); using defaults, and changes are not saved this session");
             return false;
         }
         Log::Error(subject + " cannot be written (" + attempt.cause + "); its stored values are read" +
                    (logUnseen ? " (without the changes still in its write-ahead log)" : "") +
                    ", and changes are not saved this session");
         store.readOnlyCause = attempt.cause;
+        store.reportedCauses.insert(attempt.cause);
         attempt = std::move(*reading);
     } else if (attempt.outcome == OpenOutcome::Corrupt) {
         std::string failure;
@@ -155,26 +162,20 @@ Connection* Ready(Store& store)
     return store.connection.get();
 }
 
-void ReportFailure(const Store& store, const std::string& action, std::string_view key)
+// One line for the failure of the call on the connection that just failed, unless its cause was told.
+void ReportFailure(Store& store, const std::string& failed)
 {
     sqlite3* db = store.connection->db;
-    Log::Error("Stored settings: " + action + " \"" + std::string(key) + "\" in " + store.path.string() +
-               " failed: " + Cause(db, sqlite3_extended_errcode(db)));
-}
-
-void ReportUnavailable(std::string_view action, std::string_view key)
-{
-    Log::Error("Stored settings unavailable: \"" + std::string(key) + "\" not " + std::string(action));
-}
-
-// Whether the store is open for reading only, in which case the write is refused with the reason.
-bool RefusedAsReadOnly(const Store& store, std::string_view action, std::string_view key)
-{
-    if (store.readOnlyCause) {
-        Log::Error("Stored settings: " + std::string(action) + " \"" + std::string(key) + "\" in " +
-                   store.path.string() + " failed: " + *store.readOnlyCause);
+    const std::string cause = Cause(db, sqlite3_extended_errcode(db));
+    if (store.reportedCauses.insert(cause).second) {
+        Log::Error(failed + cause);
     }
-    return store.readOnlyCause.has_value();
+}
+
+void ReportFailure(Store& store, const std::string& action, std::string_view key)
+{
+    ReportFailure(store, "Stored settings: " + action + " \"" + std::string(key) + "\" in " +
+                             store.path.string() + " failed: ");
 }
 
 // Runs one writing statement with the key (and an optional value already bound at 2) to its end.
@@ -266,12 +267,10 @@ template <typename BindValue> void Upsert(std::string_view key, BindValue&& bind
 {
     auto& store = TheStore();
     std::lock_guard lock(store.mutex);
+    // Where the store could not be opened, or opened for reading only, the line of the open said that
+    // changes are not saved.
     Connection* connection = Ready(store);
-    if (connection == nullptr) {
-        ReportUnavailable("written", key);
-        return;
-    }
-    if (RefusedAsReadOnly(store, "writing", key)) {
+    if (connection == nullptr || store.readOnlyCause) {
         return;
     }
     StatementUse scope(connection->upsert);
@@ -304,13 +303,10 @@ int StoredSettings::UpdateInt(std::string_view key, int defaultValue, const std:
     std::lock_guard lock(store.mutex);
     Connection* connection = Ready(store);
     if (connection == nullptr) {
-        ReportUnavailable("written", key);
         return defaultValue;
     }
     if (store.readOnlyCause) {
-        const int current = ReadInt(store, *connection, key, defaultValue).value_or(defaultValue);
-        RefusedAsReadOnly(store, "writing", key);
-        return current;
+        return ReadInt(store, *connection, key, defaultValue).value_or(defaultValue);
     }
     // Immediate: the write lock is taken (waited for while another process holds it) before the read, so
     // nobody writes between the read and the write.
@@ -378,11 +374,7 @@ void StoredSettings::DeleteKey(std::string_view key)
     auto& store = TheStore();
     std::lock_guard lock(store.mutex);
     Connection* connection = Ready(store);
-    if (connection == nullptr) {
-        ReportUnavailable("deleted", key);
-        return;
-    }
-    if (RefusedAsReadOnly(store, "deleting", key)) {
+    if (connection == nullptr || store.readOnlyCause) {
         return;
     }
     StatementUse scope(connection->remove);
@@ -395,19 +387,13 @@ void StoredSettings::DeleteAll()
     auto& store = TheStore();
     std::lock_guard lock(store.mutex);
     Connection* connection = Ready(store);
-    if (connection == nullptr) {
-        Log::Error("Stored settings unavailable: nothing deleted");
-        return;
-    }
-    const std::string failed = "Stored settings: deleting every key in " + store.path.string() + " failed: ";
-    if (store.readOnlyCause) {
-        Log::Error(failed + *store.readOnlyCause);
+    if (connection == nullptr || store.readOnlyCause) {
         return;
     }
     StatementUse scope(connection->removeAll);
     ClearSystemError();
     if (sqlite3_step(connection->removeAll) != SQLITE_DONE) {
-        Log::Error(failed + Cause(connection->db, sqlite3_extended_errcode(connection->db)));
+        ReportFailure(store, "Stored settings: deleting every key in " + store.path.string() + " failed: ");
         return;
     }
     DurableWrites::Written(store.path);
@@ -428,6 +414,7 @@ void StoredSettings::Close()
     store.path.clear();
     store.unavailable = false;
     store.readOnlyCause.reset();
+    store.reportedCauses.clear();
 }
 
 std::filesystem::path StoredSettings::Path()

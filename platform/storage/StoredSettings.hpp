@@ -2,8 +2,9 @@
 // here). One SQLite file, "settings.sqlite" in the persistent data directory, opened on first use; one row
 // a key. Every write is on disk when the call returns. Failures never reach the caller and never cost what
 // is stored: a corrupt file is kept aside and replaced by a fresh one; a file that cannot be written (a
-// full or read-only disk, a lock held by another process) is still read; any other failure is one error
-// line and a default result.
+// full or read-only disk, a lock held by another process) is still read; any other failure is an error
+// line and a default result. Each cause is one line while the store stays open, however many calls it
+// fails.
 #pragma once
 
 #include <filesystem>

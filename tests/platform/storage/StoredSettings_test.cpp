@@ -369,7 +369,7 @@ TEST_F(StoredSettingsTest, AnEmptyFileIsANewStoreNotACorruptOne)
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndReportsLostWrites)
+TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndSaysOnceThatWritesAreLost)
 {
     // The directory that should hold the file is a plain file: nothing can be created there.
     WriteBytes(dir / "blocker", "not a directory");
@@ -378,6 +378,9 @@ TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndReportsLostWr
     EXPECT_FALSE(StoredSettings::Open(file));
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
     EXPECT_NE(log.Texts(LogLevel::Error)[0].find(file.string() + " could not be opened"), std::string::npos);
+    EXPECT_TRUE(
+        log.Texts(LogLevel::Error)[0].ends_with("; using defaults, and changes are not saved this session"))
+        << log.Texts(LogLevel::Error)[0];
     EXPECT_EQ(StoredSettings::Path(), std::filesystem::path());
 
     log.Clear();
@@ -386,10 +389,10 @@ TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndReportsLostWr
     EXPECT_TRUE(log.Lines().empty()) << "the failure was reported once, at the open";
 
     StoredSettings::SetInt("Level", 4);
+    StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+    StoredSettings::DeleteKey("Level");
     StoredSettings::DeleteAll();
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{"Stored settings unavailable: \"Level\" not written",
-                                        "Stored settings unavailable: nothing deleted"}));
+    EXPECT_TRUE(log.Lines().empty()) << "the open's line said so";
     EXPECT_EQ(ReadBytes(dir / "blocker"), "not a directory");
 }
 
@@ -408,6 +411,8 @@ TEST_F(StoredSettingsTest, AWriteThatFailsLaterIsOneErrorLineAndLosesNothingElse
                   0u)
             << errors[0];
         EXPECT_EQ(StoredSettings::GetInt("Level"), 1);
+        StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "the same cause again adds no line";
         other.Exec("ROLLBACK");
     }
     log.Clear();
@@ -637,13 +642,13 @@ TEST_F(StoredSettingsFaultTest, AFullDiskStillReadsTheStoredLevelAndSaysWhyWrite
         faults.FailFrom(1, SqliteFaultVfs::Fault::Full);
         EXPECT_EQ(StoredSettings::GetInt("Level"), 41) << testing::PrintToString(log.Texts());
         EXPECT_LE(log.Lines().size(), 1u) << "an open that could not write says so once";
-        StoredSettings::SetInt("Level", 42);
+        for (int win = 0; win < 3; ++win) {
+            StoredSettings::SetInt("Level", 42);
+            StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+        }
         EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
         const auto lines = log.Texts();
-        ASSERT_FALSE(lines.empty());
-        ASSERT_LE(lines.size(), 2u);
-        EXPECT_TRUE(Contains(lines.back(), "writing \"Level\" in " + SettingsFile().string() + " failed"))
-            << lines.back();
+        ASSERT_EQ(lines.size(), 1u) << "one cause, one line: " << testing::PrintToString(lines);
         for (const auto& line : lines) {
             EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
             EXPECT_TRUE(Contains(line, "no space left on device")) << line;
@@ -837,11 +842,8 @@ TEST_F(StoredSettingsTest, AnExclusiveLockByAnotherConnectionStillReadsTheStored
 
     log.Clear();
     StoredSettings::SetInt("Level", 42);
-    const auto errors = log.Texts(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(Contains(errors[0], "writing \"Level\" in " + SettingsFile().string() + " failed"))
-        << errors[0];
-    EXPECT_TRUE(Contains(errors[0], "locked by another process")) << errors[0];
+    StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+    EXPECT_TRUE(log.Lines().empty()) << "the open's line said that changes are not saved";
     EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
     EXPECT_TRUE(FilesKeptAside().empty());
 }
@@ -892,16 +894,13 @@ TEST_F(StoredSettingsTest, AReadOnlyDirectoryStillReadsTheStoredLevelAndSaysWhyW
                 lines.push_back(*line);
             }
         }
-        ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
+        ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
         EXPECT_EQ(lines[0], "log error Stored settings file " + SettingsFile().string() +
                                 " cannot be written (read-only); its stored values are read, and changes are "
                                 "not saved this session")
             << lines[0];
         EXPECT_EQ(lines[1], "level 41");
-        EXPECT_EQ(lines[2], "log error Stored settings: writing \"Level\" in " + SettingsFile().string() +
-                                " failed: read-only")
-            << lines[2];
-        EXPECT_EQ(lines[3], "level 41");
+        EXPECT_EQ(lines[2], "level 41") << "the write adds no line of its own";
         EXPECT_TRUE(ReadBytes(SettingsFile()) == original);
     }
 }
