@@ -203,8 +203,8 @@ public:
     {
         try {
             document_ = ParseText(text);
-        } catch (const FormatError& error) {
-            Fail({}, error.what());
+        } catch (const JsonRefusal& error) {
+            Fail(error.where, error.what());
         }
         std::string unknown;
         const Json& document = document_;
