@@ -20,6 +20,7 @@ filter='BM_WholeLevelHeadless|BM_StartToFirstFrame|BM_RoutineResume|BM_RoutinePe
 filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOutAndRelease20Objects'
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
 filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
+filter+='|BM_SplineSample/64|BM_SplinePeerLerpAndLook'
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
@@ -135,6 +136,13 @@ def trigger_step():
     bullet = get("BM_TriggerStep_BulletDbvt/colliders:1000/moving:2")
     line("trigger step vs Bullet, 1,000 colliders, 2 moving", f"{ours:.2f} us", f"{bullet:.2f} us",
          f"{ours / bullet:.2f}x", "")
+
+@section
+def spline_sample():
+    ours = get("BM_SplineSample/64")
+    peer = get("BM_SplinePeerLerpAndLook")
+    line("curve sample (64 nodes) vs a blend and a look rotation", f"{ours:.1f} ns", f"{peer:.1f} ns",
+         f"{ours / peer:.2f}x", "")
 
 @section
 def allocations():
