@@ -9,6 +9,7 @@
 #include "platform/loop/Screen.hpp"
 #include "platform/loop/Time.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/services/AnalyticsRecorder.hpp"
 #include "platform/services/HapticsRecorder.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "support/ShippedAssetsFixture.hpp"
@@ -36,6 +37,8 @@ protected:
         Frames(1);
     }
 
+    // The level's reports stay in the test, off the data directory's file.
+    AnalyticsRecorder analytics;
     Coach* coach = nullptr;
     Vector2 finger;
 };
