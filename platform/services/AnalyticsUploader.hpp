@@ -48,6 +48,9 @@ public:
         std::chrono::milliseconds longestBackoff{60000};
         /// How often the file is looked at for new reports.
         std::chrono::milliseconds poll{250};
+        /// After a delivery, how long the next waits unless a full batch is ready or a flush asks: a
+        /// player online then sends a request every few seconds at most, not one a report.
+        std::chrono::milliseconds linger{5000};
     };
 
     /// The stored setting of the anonymous install id, made once per data directory.
@@ -74,7 +77,9 @@ public:
     static constexpr const char* Insert = "INSERT INTO splitrail.reports FORMAT JSONEachRow";
 
 private:
-    enum class Outcome { Idle, Delivered, Failed, Busy };
+    /// Idle: nothing to send; Delivered: a full batch went (more may wait); Caught: the last of the queue
+    /// went; Failed: nothing was marked; Busy: another process delivers.
+    enum class Outcome { Idle, Delivered, Caught, Failed, Busy };
 
     void Loop();
     /// One batch: sent, acknowledged and marked, or failed.
