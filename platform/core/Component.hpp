@@ -3,15 +3,13 @@
 // The creation step (Awake) and OnDestroy are for every component; per-frame steps live on Behaviour.
 #pragma once
 
+#include "platform/core/Forward.hpp"
 #include "platform/core/Object.hpp"
 
 #include <string>
 #include <vector>
 
 namespace Engine {
-
-class GameObject;
-class Transform;
 
 class Component : public Object {
 public:
@@ -20,6 +18,7 @@ public:
     const std::string& Tag() const;
     bool CompareTag(std::string_view tag) const;
 
+    // These three forward to the object: their bodies are in CoreTemplates.hpp.
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -47,5 +46,5 @@ private:
 
 } // namespace Engine
 
-// The templates above need the full scene object.
-#include "platform/core/GameObject.hpp"
+// The template bodies that need the scene object whole, and with them the other core types.
+#include "platform/core/CoreTemplates.hpp"
