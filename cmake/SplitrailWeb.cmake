@@ -62,14 +62,8 @@ target_include_directories(splitrail_web_imgui SYSTEM PUBLIC ${imgui})
 target_compile_definitions(splitrail_web_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3 IMGUI_DISABLE_DEMO_WINDOWS)
 target_compile_options(splitrail_web_imgui PRIVATE -w)
 
-# The layers the page runs, declared with the same dependencies as in the native build.
-splitrail_layer(platform DIR platform)
-splitrail_layer(primitives DIR primitives DEPENDS platform)
-splitrail_layer(kelvane DIR kelvane DEPENDS platform)
-splitrail_layer(debug DIR debug DEPENDS kelvane primitives platform)
-splitrail_layer(game DIR game DEPENDS debug kelvane primitives platform)
-splitrail_layer(host_gl DIR host/gl DEPENDS platform)
-splitrail_layer(host_web DIR host/web DEPENDS host_gl platform)
+# The rows of cmake/SplitrailLayers.cmake that the page runs on.
+splitrail_layers(platform primitives kelvane debug game host_gl host_web)
 
 target_link_libraries(splitrail_platform_archive
   PUBLIC nlohmann_json::nlohmann_json fmt::fmt PRIVATE SQLite::SQLite3)
