@@ -71,7 +71,14 @@ target_compile_definitions(splitrail_platform_archive PRIVATE
   SPLITRAIL_ASSETS_FROM_BINDIR="../share/splitrail/assets")
 target_link_libraries(splitrail_host_gl_archive PRIVATE splitrail_web_imgui)
 
-set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The font files the engine names (one home: platform/gui/FontFiles.hpp), preloaded at the same paths.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/gui/FontFiles.hpp)
+file(STRINGS ${PROJECT_SOURCE_DIR}/platform/gui/FontFiles.hpp font_lines REGEX "\"/[^\"]+\\.ttf\"")
+set(fonts "")
+foreach(line IN LISTS font_lines)
+  string(REGEX MATCH "/[^\"]+\\.ttf" font "${line}")
+  list(APPEND fonts ${font})
+endforeach()
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set(page_files ${PROJECT_SOURCE_DIR}/host/web/page/shell.html ${PROJECT_SOURCE_DIR}/host/web/page/page.js)
 
