@@ -198,11 +198,12 @@ int Run(int argc, char** argv)
     if (options.levels == "all") {
         return PlayAllLevels(options.dataDir, options.frames);
     }
+    // A window where there is a display to show it, or unseen for a screenshot.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool visible = !options.headless && display;
+    const bool window = visible || !options.screenshot.empty();
     if (!options.replay.empty()) {
-        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-        const bool window = (!options.headless && display) || !options.screenshot.empty();
-        return ReplayRun({options.replay, options.dataDir, window, window && !options.headless && display,
-                          options.screenshot});
+        return ReplayRun({options.replay, options.dataDir, window, visible, options.screenshot});
     }
     if (options.level) {
         LevelProgress::AtLevel(*options.level).Store();
@@ -214,10 +215,9 @@ int Run(int argc, char** argv)
         ~Finish() { FinishAnalyticsUpload(std::move(uploader)); }
     } finish{uploader};
 
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if ((!options.headless && display) || !options.screenshot.empty()) {
+    if (window) {
         try {
-            return PlayInWindow(options, !options.headless && display);
+            return PlayInWindow(options, visible);
         } catch (const DisplayError& error) {
             std::fprintf(stderr, "no window (%s): playing headless\n", error.what());
         }
