@@ -72,6 +72,7 @@ struct State {
     sqlite3_vfs* real = nullptr;
     sqlite3_vfs vfs{};
     long counted[2] = {0, 0};
+    long syncs = 0;
     bool armed = false;
     bool persistent = false;
     long failAt = 0;
@@ -115,6 +116,7 @@ int Inject(Op op, const char* file)
     const OpFacts facts = Facts(op);
     ++state.counted[0];
     state.counted[1] += facts.needsSpace ? 1 : 0;
+    state.syncs += op == Op::Sync ? 1 : 0;
     state.injectedErrno = 0;
     if (!state.armed || (state.fault == SqliteFaultVfs::Fault::Full && !facts.needsSpace)) {
         return SQLITE_OK;
@@ -474,6 +476,7 @@ void SqliteFaultVfs::Clear()
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
     state.counted[0] = state.counted[1] = 0;
+    state.syncs = 0;
     state.armed = false;
     state.badOffset = -1;
 }
@@ -483,6 +486,13 @@ long SqliteFaultVfs::Operations(Fault fault) const
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
     return state.counted[Index(fault)];
+}
+
+long SqliteFaultVfs::Syncs() const
+{
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    return state.syncs;
 }
 
 const std::vector<std::string>& SqliteFaultVfs::Injected() const

@@ -35,6 +35,8 @@ public:
 
     /// The operations `fault` would count, done since the last FailOnce, FailFrom or Clear.
     long Operations(Fault fault) const;
+    /// The flushes to disk asked for since the last Clear.
+    long Syncs() const;
     /// One description ("xWrite settings.sqlite-wal") of each operation failed so far.
     const std::vector<std::string>& Injected() const;
 };

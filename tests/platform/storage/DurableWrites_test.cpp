@@ -71,7 +71,7 @@ TEST_F(DurableWritesTest, AStoredSettingThatIsNotWrittenIsNotReported)
         sqlite3_close(other);
     }
     EXPECT_TRUE(recorder.Files().empty());
-    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "both failed for the one lock";
 }
 
 TEST_F(DurableWritesTest, AnAnalyticsLineIsReportedOnceItIsSynced)

@@ -77,6 +77,14 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// Copies the write-ahead log into the file and removes it, as a checkpoint does once the log has grown:
+// the store leaves its log in place when it closes, and the tests that damage the file want it there.
+void MoveLogIntoFile(const std::filesystem::path& file)
+{
+    RawDatabase raw(file);
+    ASSERT_EQ(raw.Exec("PRAGMA wal_checkpoint(TRUNCATE)"), SQLITE_OK);
+}
+
 class StoredSettingsTest : public ::testing::Test {
 protected:
     StoredSettingsTest() : previous_(Application::PersistentDataPath())
@@ -308,6 +316,7 @@ void FillThenDamagePage(const std::filesystem::path& file)
         StoredSettings::SetString("key " + std::to_string(i), std::string(40, 'x'));
     }
     StoredSettings::Close();
+    MoveLogIntoFile(file);
     std::string bytes = ReadBytes(file);
     ASSERT_GT(bytes.size(), 3 * 4096u);
     // The b-tree page header of the table's root page (page 2): an impossible page type.
@@ -430,6 +439,7 @@ TEST_F(StoredSettingsTest, AKeyIndexThatDisagreesWithItsTableIsDamageAndLosesNoL
     StoredSettings::SetInt("Level", 7);
     StoredSettings::SetString("Player", "Ada");
     StoredSettings::Close();
+    MoveLogIntoFile(SettingsFile());
     std::string bytes = ReadBytes(SettingsFile());
     // The table's row holds "PlayerAda"; the index's entry holds the key alone, followed by the row id.
     std::size_t entry = std::string::npos;
@@ -538,6 +548,7 @@ protected:
         }
         StoredSettings::SetInt("Level", levelOnlyInTheLog ? 40 : 41);
         StoredSettings::Close();
+        MoveLogIntoFile(SettingsFile());
         if (levelOnlyInTheLog) {
             WriteInAKilledProcess(dir.Path(), "Level", 41);
         }
@@ -789,43 +800,44 @@ TEST_F(StoredSettingsFaultTest, AFullDiskAtAnyStepOfOpeningStillReadsTheStoredLe
     }
 }
 
-// Closing moves the write-ahead log into the main file: a fault at any step of it, an I/O error or a full
-// disk, leaves the written values where the next start finds them.
-TEST_F(StoredSettingsFaultTest, AFaultAtAnyStepOfClosingKeepsWhatWasWritten)
+// Closing leaves the write-ahead log as it is, its changes already on disk: it does nothing a failing
+// disk could fail, and the next start reads what was written from the log.
+// What a game run asks of the disk: a win in a store used before is one flush, and opening and closing
+// the store add none.
+TEST_F(StoredSettingsFaultTest, AWinInAStoreUsedBeforeIsOneFlushToDisk)
 {
-    const auto written = [this] {
-        StoredSettings::Close();
-        ClearDirectory(dir.Path());
-        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
-        for (int i = 0; i < 50; ++i) {
-            StoredSettings::SetString("key " + std::to_string(i), std::string(40, 'x'));
-        }
-        StoredSettings::SetInt("Level", 41);
-    };
-    for (const auto fault : {SqliteFaultVfs::Fault::Io, SqliteFaultVfs::Fault::Full}) {
-        SCOPED_TRACE(fault == SqliteFaultVfs::Fault::Io ? "an I/O error" : "a full disk");
-        written();
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    StoredSettings::SetInt("Level", 3);
+    StoredSettings::Close();
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
         faults.Clear();
+        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+        EXPECT_EQ(StoredSettings::GetInt("Level"), 3 + run);
+        StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
         StoredSettings::Close();
-        const long operations = faults.Operations(fault);
-        ASSERT_GT(operations, 0);
-
-        for (long k = 1; k <= operations; ++k) {
-            SCOPED_TRACE("failing operation " + std::to_string(k));
-            written();
-            ASSERT_FALSE(testing::Test::HasFatalFailure());
-            faults.FailOnce(k, fault);
-            StoredSettings::Close();
-            faults.Clear();
-
-            log.Clear();
-            ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
-            EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
-            EXPECT_EQ(StoredSettings::GetString("key 49"), std::string(40, 'x'));
-            EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
-            EXPECT_TRUE(FilesKeptAside().empty());
-        }
+        EXPECT_EQ(faults.Syncs(), 1);
     }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(StoredSettingsFaultTest, ClosingWritesNothingAndTheNextStartReadsTheLog)
+{
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    for (int i = 0; i < 50; ++i) {
+        StoredSettings::SetString("key " + std::to_string(i), std::string(40, 'x'));
+    }
+    StoredSettings::SetInt("Level", 41);
+    faults.Clear();
+    StoredSettings::Close();
+    EXPECT_EQ(faults.Operations(SqliteFaultVfs::Fault::Io), 0);
+    EXPECT_GT(std::filesystem::file_size(SettingsFile().string() + "-wal"), 0u);
+
+    log.Clear();
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
+    EXPECT_EQ(StoredSettings::GetString("key 49"), std::string(40, 'x'));
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(StoredSettingsTest, AnExclusiveLockByAnotherConnectionStillReadsTheStoredLevel)
@@ -1029,6 +1041,7 @@ TEST_F(StoredSettingsTest, OpeningAnyDamagedFileNeverCrashesAndReportsAtMostOneL
     }
     StoredSettings::SetInt("Level", 12);
     StoredSettings::Close();
+    MoveLogIntoFile(SettingsFile());
     const std::string pristine = ReadBytes(SettingsFile());
     ASSERT_GT(pristine.size(), 4096u);
 
