@@ -1,6 +1,7 @@
 #include "platform/storage/SettingsFile.hpp"
 
 #include "platform/storage/DurableWrites.hpp"
+#include "platform/storage/FileDescriptor.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace Engine::SettingsFile {
@@ -198,19 +200,31 @@ int Check(sqlite3* db, std::string& findings)
 // The system's file layer opens the write-ahead log asking to create it, and then flushes the directory
 // at the log's first flush, whether it was created or was there already: a flush more in every game
 // run. This layer over whichever one is the default opens a log that is there without asking to create
-// it, so the directory is flushed only when the log was made.
+// it. A log it creates has its directory flushed at once, whether or not a write follows: the next
+// process finds it there and flushes the directory no more, so its name must already be on disk.
 int OpenKeepingTheDirectory(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
                             int* outFlags)
 {
     auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
-    if ((flags & SQLITE_OPEN_WAL) != 0 && (flags & SQLITE_OPEN_CREATE) != 0 && name != nullptr) {
-        int exists = 0;
-        if (base->xAccess(base, name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists != 0 &&
-            base->xOpen(base, name, file, flags & ~SQLITE_OPEN_CREATE, outFlags) == SQLITE_OK) {
-            return SQLITE_OK;
+    if ((flags & SQLITE_OPEN_WAL) == 0 || (flags & SQLITE_OPEN_CREATE) == 0 || name == nullptr) {
+        return base->xOpen(base, name, file, flags, outFlags);
+    }
+    int exists = 0;
+    if (base->xAccess(base, name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists != 0 &&
+        base->xOpen(base, name, file, flags & ~SQLITE_OPEN_CREATE, outFlags) == SQLITE_OK) {
+        return SQLITE_OK;
+    }
+    const int code = base->xOpen(base, name, file, flags, outFlags);
+    if (code == SQLITE_OK && DurableWrites::FlushesToDisk()) {
+        // Should this fail, the log's first flush still flushes the directory (it was opened to create).
+        const std::filesystem::path directory = std::filesystem::path(name).parent_path();
+        FileDescriptor handle =
+            FileDescriptor::Open(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY);
+        if (handle.IsOpen()) {
+            static_cast<void>(handle.Sync());
         }
     }
-    return base->xOpen(base, name, file, flags, outFlags);
+    return code;
 }
 
 // The name of that layer over the default one, registered on first use (a test may make another layer
