@@ -89,6 +89,17 @@ foreach(round 1 2)
   endif()
 endforeach()
 
+# A user's own Player beside the game's (splitrail-game): one line at start naming both, never a silent swap.
+run("pkg-config of the game" COMMAND pkg-config --cflags --libs splitrail-game OUTPUT game_flags)
+separate_arguments(game_flags UNIX_COMMAND "${game_flags}")
+run("Building a user's Player beside the game's" COMMAND ${COMPILER} -std=c++20 ${cxx_flags}
+  ${SOURCE_DIR}/tests/cmake/UserPlayer.cpp -o ${work}/user-player ${game_flags})
+run("Running a user's Player beside the game's" COMMAND ${work}/user-player OUTPUT output)
+set(files "(cmake/UserPlayer\\.cpp|game/Player\\.cpp)")
+if(NOT output MATCHES "Component type 'Player' is registered twice, by two different classes: Player \\(${files}\\) and Player \\(${files}\\)")
+  message(FATAL_ERROR "Two classes named Player were not reported as a clash:\n${output}")
+endif()
+
 # The reference, when it was built, opens on the library's page.
 if(EXISTS ${BUILD_DIR}/docs/html/index.html)
   file(READ ${prefix}/share/doc/splitrail/html/index.html index)
