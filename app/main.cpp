@@ -58,6 +58,7 @@ int PlayInWindow(const Options& options, bool visible)
 {
     Runtime runtime;
     DesktopHost host(540, 960, "splitrail", !visible);
+    host.SetLetterboxed(true); // the game's portrait shape, whatever the window's
     if (visible && !options.mute) {
         host.EnableSound();
     }
@@ -230,6 +231,8 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // The game's data directory and window title are its own name's, whatever the executable is called.
+    Engine::Application::SetName("splitrail");
     // Whatever a data file makes a step throw outside the frame loop's containment ends here, as one line
     // after what was already printed.
     try {
