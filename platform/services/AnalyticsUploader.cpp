@@ -162,7 +162,7 @@ AnalyticsUploader::Outcome AnalyticsUploader::Attempt(AnalyticsQueue& queue)
     failuresInRow_ = 0;
     std::lock_guard lock(mutex_);
     delivered_ += batch.size();
-    return Outcome::Delivered;
+    return batch.size() < settings_.batchReports ? Outcome::Caught : Outcome::Delivered;
 }
 
 void AnalyticsUploader::Loop()
@@ -185,6 +185,9 @@ void AnalyticsUploader::Loop()
         if (std::chrono::steady_clock::now() >= nextTry) {
             outcome = Attempt(queue);
         }
+        if (outcome == Outcome::Caught) {
+            nextTry = std::chrono::steady_clock::now() + settings_.linger;
+        }
         if (outcome == Outcome::Failed) {
             const std::int64_t base =
                 std::min<std::int64_t>(settings_.longestBackoff.count(),
@@ -193,6 +196,11 @@ void AnalyticsUploader::Loop()
             nextTry = std::chrono::steady_clock::now() + std::chrono::milliseconds(spread(jitter));
         }
         std::unique_lock lock(mutex_);
+        if (round != 0 && outcome == Outcome::Caught) {
+            // Everything was sent: a flush goes on at once to see that nothing is left.
+            nextTry = std::chrono::steady_clock::now();
+            outcome = Outcome::Delivered;
+        }
         if (round != 0 && outcome != Outcome::Delivered) {
             finishedRound_ = round;
             lastEmpty_ = outcome == Outcome::Idle;

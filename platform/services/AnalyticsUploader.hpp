@@ -1,10 +1,11 @@
-// AnalyticsUploader: delivers the reports of the durable analytics file to the analytics database, on a
-// thread of its own, so the game never waits on the network. Reports go in batches as rows of
-// "INSERT INTO splitrail.reports FORMAT JSONEachRow": the report's own fields in the file's order (the
-// properties as one JSON text), after the report's id, the install id and the report's number, and
-// before the time it was first seen when that is known. A batch counts as delivered only when the server
-// answers 200 with nothing else; then the queue's mark moves. Until then failures wait longer each time
-// (one log line per cause per run) and the same rows, with the same ids, are sent again.
+/// @file
+/// AnalyticsUploader: delivers the reports of the durable analytics file to the analytics database, on a
+/// thread of its own, so the game never waits on the network. Reports go in batches as rows of
+/// "INSERT INTO splitrail.reports FORMAT JSONEachRow": the report's own fields in the file's order (the
+/// properties as one JSON text), after the report's id, the install id and the report's number, and
+/// before the time it was first seen when that is known. A batch counts as delivered only when the server
+/// answers 200 with nothing else; then the queue's mark moves. Until then failures wait longer each time
+/// (one log line per cause per run) and the same rows, with the same ids, are sent again.
 #pragma once
 
 #include "platform/services/AnalyticsEndpoint.hpp"
@@ -24,20 +25,32 @@ namespace Engine {
 
 class AnalyticsQueue;
 
+/// Delivers one data directory's reports in the background.
 class AnalyticsUploader {
 public:
+    /// What and where it delivers, and how it paces itself.
     struct Settings {
+        /// Where reports go.
         AnalyticsEndpoint endpoint;
         /// The directory of "analytics.jsonl".
         std::filesystem::path directory;
+        /// The anonymous id the report ids start with.
         std::string installId;
+        /// How requests go out.
         std::shared_ptr<HttpTransport> transport;
+        /// Most reports in one request.
         std::size_t batchReports = 500;
+        /// About the most bytes of lines in one request.
         std::size_t batchBytes = 256 * 1024;
+        /// The wait after a first failure; it doubles with each further one.
         std::chrono::milliseconds firstBackoff{1000};
+        /// The longest wait between tries.
         std::chrono::milliseconds longestBackoff{60000};
         /// How often the file is looked at for new reports.
         std::chrono::milliseconds poll{250};
+        /// After a delivery, how long the next waits unless a full batch is ready or a flush asks: a
+        /// player online then sends a request every few seconds at most, not one a report.
+        std::chrono::milliseconds linger{5000};
     };
 
     /// The stored setting of the anonymous install id, made once per data directory.
@@ -64,7 +77,9 @@ public:
     static constexpr const char* Insert = "INSERT INTO splitrail.reports FORMAT JSONEachRow";
 
 private:
-    enum class Outcome { Idle, Delivered, Failed, Busy };
+    /// Idle: nothing to send; Delivered: a full batch went (more may wait); Caught: the last of the queue
+    /// went; Failed: nothing was marked; Busy: another process delivers.
+    enum class Outcome { Idle, Delivered, Caught, Failed, Busy };
 
     void Loop();
     /// One batch: sent, acknowledged and marked, or failed.
