@@ -24,6 +24,9 @@ set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 # The engine reports failures as exceptions and contains them in the frame loop.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Every visit downloads the page's code: it is optimised for size (the frame rate measures the same).
+add_compile_options(-Oz)
+add_link_options(-Oz)
 # Emscripten's libc++ keeps coroutines under std::experimental, and only with the coroutines TS switched on.
 add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine
   "SHELL:-isystem ${PROJECT_SOURCE_DIR}/host/web/libcxx")
