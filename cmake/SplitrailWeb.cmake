@@ -65,14 +65,8 @@ target_include_directories(splitrail_web_imgui SYSTEM PUBLIC ${imgui})
 target_compile_definitions(splitrail_web_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3 IMGUI_DISABLE_DEMO_WINDOWS)
 target_compile_options(splitrail_web_imgui PRIVATE -w)
 
-# The layers the page runs, declared with the same dependencies as in the native build.
-splitrail_layer(platform DIR platform)
-splitrail_layer(primitives DIR primitives DEPENDS platform)
-splitrail_layer(kelvane DIR kelvane DEPENDS platform)
-splitrail_layer(debug DIR debug DEPENDS kelvane primitives platform)
-splitrail_layer(game DIR game DEPENDS debug kelvane primitives platform)
-splitrail_layer(host_gl DIR host/gl DEPENDS platform)
-splitrail_layer(host_web DIR host/web DEPENDS host_gl platform)
+# The rows of cmake/SplitrailLayers.cmake that the page runs on.
+splitrail_layers(platform primitives kelvane debug game host_gl host_web)
 
 target_link_libraries(splitrail_platform_archive
   PUBLIC nlohmann_json::nlohmann_json fmt::fmt PRIVATE SQLite::SQLite3)
@@ -80,9 +74,17 @@ target_compile_definitions(splitrail_platform_archive PRIVATE
   SPLITRAIL_ASSETS_FROM_BINDIR="../share/splitrail/assets")
 target_link_libraries(splitrail_host_gl_archive PRIVATE splitrail_web_imgui)
 
-set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-# A visit downloads the label fonts cut to the characters the label renderer rasterises: the ranges are
-# read from its GlyphRanges, so the two cannot drift apart. Each subset keeps the path the page opens.
+# The font files the engine names (one home: platform/gui/FontFiles.hpp), preloaded at the same paths.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/gui/FontFiles.hpp)
+file(STRINGS ${PROJECT_SOURCE_DIR}/platform/gui/FontFiles.hpp font_lines REGEX "\"/[^\"]+\\.ttf\"")
+set(fonts "")
+foreach(line IN LISTS font_lines)
+  string(REGEX MATCH "/[^\"]+\\.ttf" font "${line}")
+  list(APPEND fonts ${font})
+endforeach()
+# A visit downloads them cut to the characters the label renderer rasterises: the ranges are read from
+# its GlyphRanges, so the two cannot drift apart. The GUI's text measure reads only the character map and
+# the advances, which stay whole. Each subset keeps the path the engine opens.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/gl/LabelRenderer.cpp)
 file(STRINGS ${PROJECT_SOURCE_DIR}/host/gl/LabelRenderer.cpp glyph_line REGEX "GlyphRanges\\[\\] = ")
 string(REGEX MATCHALL "0x[0-9A-Fa-f]+" glyph_bounds "${glyph_line}")
