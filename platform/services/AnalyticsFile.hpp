@@ -5,7 +5,8 @@
 /// only lacks its newline gets it, anything else is cut off with one warning, so later lines always start
 /// on a line of their own. A write that fails half-way is cut back the same way, and a file that cannot be
 /// repaired is not appended to (the next report tries again). The file is never opened through a link.
-/// Failures are logged with the file's path; reports are never thrown back at the game.
+/// Failures are logged with the file's path, one line for each cause however many reports it costs (a
+/// read-only folder fails every report alike); reports are never thrown back at the game.
 #pragma once
 
 #include "platform/services/PublisherAnalytics.hpp"
@@ -13,6 +14,9 @@
 
 #include <filesystem>
 #include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -39,10 +43,13 @@ private:
     bool Open();
     /// Makes the file end with a whole line; false, after one error line, when it cannot.
     bool Repair();
+    /// The error line for a failed step, unless a line already gave this reason.
+    void Report(std::string_view step, const std::string& reason);
 
     std::mutex mutex_;
     std::filesystem::path path_;
     FileDescriptor file_;
+    std::set<std::string> reported_;
 };
 
 } // namespace Engine

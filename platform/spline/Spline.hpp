@@ -66,6 +66,16 @@ private:
         Vector3 Tangent(float u) const { return b + (c * 2.0f + d * (3.0f * u)) * u; }
     };
 
+    /// The parameter within a sub-step (0..1) at a share t of its length: t (c1 + t (c2 + ... t c5)).
+    /// `refine` marks the few sub-steps where the fit is not within tolerance: their samples go on to
+    /// Newton steps on the curve itself.
+    struct Inverse {
+        /// The quintic's coefficients c1..c5.
+        double c[5];
+        /// Whether samples in this sub-step go on to Newton steps.
+        bool refine;
+    };
+
     /// A point of the curve in local space and the direction the curve runs there (not normalised).
     struct LocalPoint {
         Vector3 location;
@@ -85,9 +95,9 @@ private:
     struct Table {
         std::vector<Span> spans;
         std::vector<double> distances;
-        /// Per sub-step, the speed at its start and its end as shares of its mean speed (Locate's guess).
-        std::vector<double> shares;
-        /// Per span, a bound on how fast its speed changes (Locate's last Newton step).
+        /// Per sub-step, where within it a share of its length lies, as a quintic in that share (see Fit).
+        std::vector<Inverse> inverses;
+        /// Per span, a bound on how fast its speed changes (the Newton steps of a sub-step that needs them).
         std::vector<double> bends;
         Vector3 single;
         bool hasPoint = false;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@ namespace Engine {
 
 class Resources {
 public:
+    /// The largest file read whole (a scene, a template, a settings asset, a name list): the shipped ones
+    /// hold a few kilobytes, and anything this big is no asset of ours.
+    static constexpr std::size_t MaxFileSize = 4 * 1024 * 1024;
+
     /// Uses `directory` as the assets directory from now on; an empty path returns to the default.
     static void SetAssetsDirectory(std::filesystem::path directory);
     /// The assets directory: the one set, else "assets" beside the executable, else the install
@@ -26,8 +31,9 @@ public:
     static std::optional<std::filesystem::path> ResolvePath(std::string_view name);
     /// How `name` stands, without a log line: for readers that report the problem in their own words.
     struct Lookup {
-        /// How the name stands: a file, missing, not a file, or refused (outside the directory).
-        enum class State { File, Missing, NotAFile, Refused };
+        /// How the name stands: a file, missing, not a file, larger than MaxFileSize, or refused (outside
+        /// the directory).
+        enum class State { File, Missing, NotAFile, TooBig, Refused };
         /// How the name stands.
         State state;
         /// Empty for a file; else the reason as the log line gives it after the name.
@@ -37,7 +43,8 @@ public:
     static Lookup Find(std::string_view name);
     /// Whether `name` is an existing file inside the assets directory (a refused name is logged).
     static bool Exists(std::string_view name);
-    /// The whole file, byte for byte (line breaks untouched).
+    /// The whole file, byte for byte (line breaks untouched); nothing, after one line, for a file larger
+    /// than MaxFileSize.
     static std::optional<std::string> LoadText(std::string_view name);
     /// The JSON file of that name, or nothing (logged) when missing or malformed.
     static std::optional<nlohmann::json> LoadJson(std::string_view name);
