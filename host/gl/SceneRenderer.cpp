@@ -8,6 +8,7 @@
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
+#include "platform/render/Mesh.hpp"
 #include "platform/render/MeshRenderer.hpp"
 
 #include "host/gl/GlApi.hpp"
@@ -86,16 +87,17 @@ layout(location = 2) in mat4 aModel;
 layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec3 aEmission;
+layout(location = 11) in vec4 aVertexColor;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-flat out vec4 vColor;
+out vec4 vColor;
 flat out vec3 vEmission;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
-    vColor = aColor;
+    vColor = aColor * aVertexColor;
     vEmission = aEmission;
     gl_Position = uViewProjection * world;
 }
@@ -104,7 +106,7 @@ void main() {
 constexpr const char* MeshFragmentSource = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-flat in vec4 vColor;
+in vec4 vColor;
 flat in vec3 vEmission;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
@@ -282,12 +284,18 @@ SceneRenderer::SceneRenderer()
 
 SceneRenderer::~SceneRenderer()
 {
+    const auto free = [](GpuMesh& mesh) {
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    };
     for (auto& details : meshes_) {
         for (GpuMesh& mesh : details) {
-            glDeleteVertexArrays(1, &mesh.vertexArray);
-            glDeleteBuffers(1, &mesh.vertexBuffer);
-            glDeleteBuffers(1, &mesh.indexBuffer);
+            free(mesh);
         }
+    }
+    for (auto& [id, mesh] : fileMeshes_) {
+        free(mesh);
     }
     glDeleteBuffers(1, &meshInstanceBuffer_);
     glDeleteVertexArrays(1, &emptyVertexArray_);
@@ -344,8 +352,7 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     // Opaque surfaces go by mesh and detail (one draw each) and near to far within them, so that hidden
     // pixels fail the depth test before they are shaded; translucent ones blend correctly only far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return std::tie(a.mesh, a.detail, a.mirrored, a.depth) <
-               std::tie(b.mesh, b.detail, b.mirrored, b.depth);
+        return std::tie(a.mesh, a.mirrored, a.depth) < std::tie(b.mesh, b.mirrored, b.depth);
     });
     std::sort(translucent_.begin(), translucent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -418,16 +425,61 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition
     const Matrix4x4& model = renderer.transform().LocalToWorldMatrix();
     const Vector3 centre = model.GetPosition();
     const float scale = LargestAxis(model);
-    const float radius = meshes_[static_cast<std::size_t>(renderer.mesh)][0].radius * scale;
+    const Mesh* file = renderer.sharedMesh.Get();
+    const float radius =
+        (file != nullptr ? file->Radius() : meshes_[static_cast<std::size_t>(renderer.mesh)][0].radius) *
+        scale;
     for (const Vector4& plane : frustum_) {
         if (plane.x * centre.x + plane.y * centre.y + plane.z * centre.z + plane.w < -radius) {
             return;
         }
     }
+    const GpuMesh* mesh =
+        file != nullptr
+            ? &FileMesh(*file)
+            : &meshes_[static_cast<std::size_t>(renderer.mesh)][DetailFor(renderer.mesh, centre, scale)];
     const float depth = Vector3::Dot(centre - cameraPosition, cameraForward);
     (color.a < 1 ? translucent_ : opaque_)
-        .push_back({&model, renderer.mesh, DetailFor(renderer.mesh, centre, scale), color, emission, depth,
-                    Determinant3(model) < 0});
+        .push_back({&model, mesh, color, emission, depth, Determinant3(model) < 0});
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::FileMesh(const Mesh& source)
+{
+    const auto [found, fresh] = fileMeshes_.try_emplace(source.GetInstanceID());
+    GpuMesh& mesh = found->second;
+    if (!fresh) {
+        return mesh;
+    }
+    const std::vector<MeshVertexData>& vertices = source.vertices();
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertexData)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(source.indices().size() * sizeof(std::uint32_t)),
+                 source.indices().data(), GL_STATIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertexData));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertexData, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertexData, normal)));
+    glEnableVertexAttribArray(VertexColorAttribute);
+    glVertexAttribPointer(VertexColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertexData, color)));
+    for (unsigned int location = FirstInstanceAttribute; location <= LastInstanceAttribute; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    glBindVertexArray(0);
+    mesh.indexCount = static_cast<int>(source.indices().size());
+    mesh.radius = source.Radius();
+    return mesh;
 }
 
 std::uint8_t SceneRenderer::DetailFor(PrimitiveType mesh, Vector3 centre, float scale) const
@@ -512,6 +564,8 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
     SetColor3(program, "uAmbientGround", sky_.ambientGround);
     SetColor3(program, "uHaze", sky_.horizon);
     glUniform1f(program.Uniform("uHazeDensity"), hazeDensity);
+    // What the built-in meshes, which have no colours of their own, read.
+    glVertexAttrib4f(VertexColorAttribute, 1, 1, 1, 1);
 
     instances_.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -537,10 +591,10 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
     for (std::size_t first = 0; first < items.size();) {
         std::size_t end = first + 1;
         while (end < items.size() && items[end].mesh == items[first].mesh &&
-               items[end].detail == items[first].detail && items[end].mirrored == items[first].mirrored) {
+               items[end].mirrored == items[first].mirrored) {
             ++end;
         }
-        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(items[first].mesh)][items[first].detail];
+        const GpuMesh& mesh = *items[first].mesh;
         glBindVertexArray(mesh.vertexArray);
         PointInstances(first);
         // A mirroring scale turns the clockwise front faces round.

@@ -115,23 +115,26 @@ std::string WhatHidesTheRunner(const Camera& camera, const Player& player)
                 continue;
             }
             // The built-in meshes' own bounds: a 1-unit cube and sphere, capsules and cylinders 2 units
-            // tall, the plane 10 units square.
+            // tall, the plane 10 units square; a mesh from a file, its own box.
             Vector3 extent{0.5f, 0.5f, 0.5f};
-            if (renderer->mesh == PrimitiveType::Capsule || renderer->mesh == PrimitiveType::Cylinder) {
+            Vector3 middle{};
+            if (const Mesh* file = renderer->sharedMesh.Get()) {
+                extent = (file->BoundsMax() - file->BoundsMin()) * 0.5f;
+                middle = (file->BoundsMax() + file->BoundsMin()) * 0.5f;
+            } else if (renderer->mesh == PrimitiveType::Capsule ||
+                       renderer->mesh == PrimitiveType::Cylinder) {
                 extent = {0.5f, 1, 0.5f};
             } else if (renderer->mesh == PrimitiveType::Plane) {
                 extent = {5, 0, 5};
             }
-            Vector3 low{1e30f, 1e30f, 1e30f};
-            Vector3 high{-1e30f, -1e30f, -1e30f};
-            for (int corner = 0; corner < 8; ++corner) {
-                const Vector3 local{corner & 1 ? extent.x : -extent.x, corner & 2 ? extent.y : -extent.y,
-                                    corner & 4 ? extent.z : -extent.z};
-                const Vector3 world = renderer->transform().TransformPoint(local);
-                low = Vector3::Min(low, world);
-                high = Vector3::Max(high, world);
-            }
-            if (Crosses(eye, head->Position(), low, high) || Crosses(eye, body->Position(), low, high)) {
+            // In the mesh's own frame, where its bounds are a box: a turned piece is judged by its true
+            // outline, not by the larger world box around it.
+            const Transform& frame = renderer->transform();
+            const Vector3 from = frame.InverseTransformPoint(eye);
+            if (Crosses(from, frame.InverseTransformPoint(head->Position()), middle - extent,
+                        middle + extent) ||
+                Crosses(from, frame.InverseTransformPoint(body->Position()), middle - extent,
+                        middle + extent)) {
                 return object->Name();
             }
         }
