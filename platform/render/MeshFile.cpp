@@ -45,8 +45,8 @@ std::string FirstLine(const std::string& text)
         return "a buffer names an outside file: only data inside the file is read (a data: URI or the "
                ".glb's binary chunk)";
     }
-    std::string line = text.substr(0, text.find('\n'));
-    return line.empty() ? "not a glTF 2.0 file" : line;
+    const std::string line = text.substr(0, text.find('\n'));
+    return line.empty() ? "not a glTF 2.0 file" : "not a glTF 2.0 file: " + line;
 }
 
 // One accessor's elements as floats, whatever their stored type.
