@@ -125,10 +125,10 @@ Shape Ball(Vec centre, float radius, int steps, Rgb color)
     return RoundedBox(centre, {radius, radius, radius}, {radius, radius, radius}, steps, color);
 }
 
-/// Upright capsule: a round end of `radius` at each end of the segment from `bottom` to `top` (on Y).
+/// Upright capsule: a round end of `radius` at each end of a segment 2 `halfHeight` long on Y.
 Shape Capsule(Vec centre, float halfHeight, float radius, int steps, Rgb color)
 {
-    return RoundedBox(centre, {radius, halfHeight, radius}, {radius, radius, radius}, steps, color);
+    return RoundedBox(centre, {radius, halfHeight + radius, radius}, {radius, radius, radius}, steps, color);
 }
 
 /// Keeps the triangles whose centre passes `keep` (a cap of hair cut from a ball).
@@ -190,8 +190,8 @@ Shape RunnerBody()
 Shape RunnerHead()
 {
     Shape head;
-    head.Add(Ball({0, 0, 0}, 0.2f, 4, Skin));
-    head.Add(Cut(Ball({0, 0.02f, -0.012f}, 0.214f, 4, Hair),
+    head.Add(Ball({0, 0, 0}, 0.2f, 3, Skin));
+    head.Add(Cut(Ball({0, 0.02f, -0.012f}, 0.214f, 3, Hair),
                  [](Vec p) { return p.z < 0.06f || p.y > 0.11f + 0.25f * std::max(p.z, 0.0f); }));
     for (const float side : {-1.0f, 1.0f}) {
         head.Add(Ball({side * 0.2f, -0.01f, 0}, 0.045f, 2, Skin));
@@ -247,7 +247,7 @@ Shape BevelledBox(Vec scale, float bevel, int steps = 1)
 Shape LowBlock()
 {
     const Vec scale{1.1f, 0.36f, 0.6f};
-    Shape block = BevelledBox(scale, 0.06f, 2);
+    Shape block = BevelledBox(scale, 0.06f, 1);
     for (const float x : {-0.3f, 0.0f, 0.3f}) {
         block.Add(
             RoundedBox({x, 0, -0.5f}, {0.09f, 0.32f, 0.02f}, Vec{0.01f, 0.01f, 0.01f} / scale, 1, White));
@@ -259,7 +259,7 @@ Shape LowBlock()
 Shape WallBlock()
 {
     const Vec scale{1.5f, 1.0f, 0.6f};
-    Shape wall = BevelledBox(scale, 0.08f, 2);
+    Shape wall = BevelledBox(scale, 0.08f, 1);
     const Rgb course{0.7f, 0.7f, 0.7f};
     for (const float y : {-0.17f, 0.17f}) {
         wall.Add(
@@ -268,20 +268,37 @@ Shape WallBlock()
     return wall;
 }
 
-// A rail segment (scaled to its section and length by the track): a rounded head on a narrower web.
+// A rail segment (scaled to its section and length by the track): a head with bevelled top edges,
+// open at its ends, where the next segment takes over. As few triangles as the box it replaces: a level
+// shows hundreds of segments at once.
 Shape RailSegment()
 {
-    const Vec scale{0.16f, 0.12f, 3.0f};
-    Shape rail = RoundedBox({0, 0.2f, 0}, {0.5f, 0.3f, 0.5f}, Vec{0.05f, 0.035f, 0} / scale, 2, Plain);
-    rail.Add(RoundedBox({0, -0.25f, 0}, {0.22f, 0.25f, 0.5f}, Vec{0.01f, 0.01f, 0} / scale, 1,
-                        Rgb{0.6f, 0.6f, 0.62f}));
+    const std::vector<std::pair<float, float>> profile = {{-0.5f, -0.5f}, {-0.5f, 0.15f}, {-0.25f, 0.5f},
+                                                          {0.25f, 0.5f},  {0.5f, 0.15f},  {0.5f, -0.5f}};
+    // The bevels' slant once scaled to the rail's section (0.16 wide, 0.12 high).
+    const Vec scale{0.16f, 0.12f, 1};
+    Shape rail;
+    for (std::size_t i = 0; i < profile.size(); ++i) {
+        const auto [x0, y0] = profile[i];
+        const auto [x1, y1] = profile[(i + 1) % profile.size()];
+        // Outward, the profile running clockwise seen from the front (+Z): left side, top, right side,
+        // bottom.
+        const Vec normal = Normalised(Vec{(y1 - y0) / scale.y, -(x1 - x0) / scale.x, 0} * -1.0f);
+        const auto first = static_cast<std::uint32_t>(rail.vertices.size());
+        for (const float z : {-0.5f, 0.5f}) {
+            rail.vertices.push_back({{x0, y0, z}, normal, Plain});
+            rail.vertices.push_back({{x1, y1, z}, normal, Plain});
+        }
+        rail.indices.insert(rail.indices.end(),
+                            {first, first + 2, first + 1, first + 1, first + 2, first + 3});
+    }
     return rail;
 }
 
 // A support column (two units tall, one across at scale one, like the built-in cylinder) with a foot.
 Shape SupportColumn()
 {
-    Shape column = RoundedBox({0, 0, 0}, {0.5f, 1, 0.5f}, {0.12f, 0.04f, 0.12f}, 2, Plain);
+    Shape column = RoundedBox({0, 0, 0}, {0.5f, 1, 0.5f}, {0.12f, 0.04f, 0.12f}, 1, Plain);
     column.Add(RoundedBox({0, 0.97f, 0}, {0.62f, 0.04f, 0.62f}, {0.04f, 0.02f, 0.04f}, 1, Plain));
     return column;
 }

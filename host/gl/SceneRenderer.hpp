@@ -2,7 +2,8 @@
 // into the framebuffer bound in the current GL 3.3 or WebGL 2 context: every enabled MeshRenderer on an
 // active object (its mesh from a file, uploaded the first time it is seen, else the built-in one), in its
 // first material's colour times the mesh's vertex colours ("_Color", else "_BaseColor", plus
-// "_EmissionColor"), lit by one directional light and a sky/ground ambient, hazed with distance (not in an
+// "_EmissionColor"), lit by one directional light and a sky/ground ambient, with a rim of light round the
+// silhouette where the material asks for one ("_RimColor"), hazed with distance (not in an
 // orthographic view), then a sky gradient where they left the screen; translucent ones after, far to near;
 // the sky's and the light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day; then the
 // live particles as round camera-facing sprites that fade over their life. Objects that share a mesh are
@@ -59,6 +60,9 @@ private:
         int indexCount = 0;
         // Of the sphere around the origin that holds the mesh, in its own units.
         float radius = 0;
+        // Where its draw comes among the opaque ones: meshes from files, then the built-in ones in their
+        // order, so the ground's plane comes last and is shaded only where nothing stands on it.
+        int order = 0;
     };
     // Segments around the round meshes, finest first; the cube and the plane have only the first.
     static constexpr std::array<int, 5> DetailSegments{32, 24, 16, 12, 8};
@@ -68,6 +72,7 @@ private:
         const GpuMesh* mesh;
         Color color;
         Color emission;
+        Color rim;
         float depth;
         bool mirrored;
     };
@@ -77,12 +82,14 @@ private:
         float normalMatrix[9];
         float color[4];
         float emission[3];
+        float rim[3];
     };
-    // Attribute locations 2 to 10 of the mesh shader: model (2-5), normal matrix (6-8), colours (9, 10);
-    // 11 is the vertex colour, white where a mesh has none.
+    // Attribute locations of the mesh shader: model (2-5), normal matrix (6-8), colours (9, 10) and the
+    // rim light (12) per instance; 11 is the vertex colour, white where a mesh has none.
     static constexpr unsigned int FirstInstanceAttribute = 2;
     static constexpr unsigned int LastInstanceAttribute = 10;
     static constexpr unsigned int VertexColorAttribute = 11;
+    static constexpr unsigned int RimAttribute = 12;
     struct ParticleInstance {
         float x, y, z, size;
         float r, g, b, a;
@@ -118,6 +125,7 @@ private:
     int colorId_ = 0;
     int baseColorId_ = 0;
     int emissionId_ = 0;
+    int rimId_ = 0;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> translucent_;
     std::vector<MeshInstance> instances_;

@@ -160,7 +160,8 @@ bool FacesTheirNormals(const std::vector<MeshVertexData>& vertices, const std::v
         const MeshVertexData& b = vertices[indices[i + 1]];
         const MeshVertexData& c = vertices[indices[i + 2]];
         const Vector3 face = Vector3::Cross(b.position - a.position, c.position - a.position);
-        if (Vector3::Dot(face, a.normal + b.normal + c.normal) <= 0) {
+        // Degenerate triangles (where a rounded shape's patches meet) face nowhere.
+        if (face.Magnitude() > 1e-6f && Vector3::Dot(face, a.normal + b.normal + c.normal) <= 0) {
             return false;
         }
     }
@@ -348,6 +349,8 @@ TEST(ShippedMeshes, EveryFileReadsAsClosedShapesFacingOutwards)
         ASSERT_EQ(model.meshes.size(), 1u);
         const MeshFile::Part& part = model.meshes[0];
         EXPECT_GT(part.indices.size(), 0u);
+        EXPECT_TRUE(FacesTheirNormals(part.vertices, part.indices))
+            << "triangles wound against their normals";
         // Closed surfaces wound clockwise from outside enclose a positive volume; the flat shadow has none.
         float volume = 0;
         for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
