@@ -134,10 +134,11 @@ void RailTrack::Build()
                                            Quaternion::Euler(0, 0, std::atan2(lean, drop) * Mathf::Rad2Deg));
             pillar.transform().SetLocalScale({supportWidth, span / 2, supportWidth});
             if (count == 2 && supportOffset > gauge / 2) {
-                // An arm from the column's head in under the rail: what the rail visibly rests on.
+                // An arm from the column's head to the rail: what the rail visibly rests on.
                 GameObject& arm = Piece(staging, fmt::format("Arm{:03}", supportIndex), supports,
                                         PrimitiveType::Cube, supportMaterial);
-                const float inner = sign * (gauge / 2 - railSection.x / 2);
+                // To the rail's outer side only: nothing under the track between the rails.
+                const float inner = sign * (gauge / 2 + railSection.x / 2);
                 arm.transform().SetPosition(sample.location +
                                             sample.rotation *
                                                 Vector3{(inner + across) / 2, -railSection.y / 2 - 0.05f, 0});

@@ -3,7 +3,7 @@
 // apart (centre to centre) in segments of `segmentLength`, each a trigger box the legs slide on, left out
 // where a TrackPlacement of the level asks for a `railGap`; a support every `supportSpacing` down to
 // `groundHeight` (world y), under the centre line or, with `supportOffset`, one either side with an arm
-// under its rail, leaning out to `supportFoot`. Rails and columns are drawn with `railMesh` and `supportMesh`
+// to its rail, leaning out to `supportFoot`. Rails and columns are drawn with `railMesh` and `supportMesh`
 // when given (scaled like the built-in box and cylinder they replace). The pieces go under two children,
 // "Rails" and "Supports"; lengths are the curve's units.
 #pragma once

@@ -120,9 +120,9 @@ TEST_F(RailTrackTest, PiecesLeaveTheGapsTheyAskForAndOffsetSupportsComeInPairs)
     ASSERT_EQ(pillars.size(), 6u);
     EXPECT_NEAR(pillars[0]->Position().x, -1, 1e-5f);
     EXPECT_NEAR(pillars[1]->Position().x, 1, 1e-5f);
-    ASSERT_EQ(arms.size(), 6u) << "an arm from each column in under its rail";
-    EXPECT_NEAR(arms[1]->Position().x, (rails->gauge / 2 - rails->railSection.x / 2 + 1) / 2, 1e-5f);
-    EXPECT_LT(arms[1]->Position().y, -rails->railSection.y / 2) << "under the rail";
+    ASSERT_EQ(arms.size(), 6u) << "an arm from each column to its rail";
+    EXPECT_NEAR(arms[1]->Position().x, (rails->gauge / 2 + rails->railSection.x / 2 + 1) / 2, 1e-5f)
+        << "from the rail's outer side: nothing between the rails";
 }
 
 TEST_F(RailTrackTest, LeaningSupportsStandWithTheirFeetOutAndTheirHeadsBesideTheRails)
