@@ -1,16 +1,17 @@
-// SceneRenderer: draws the active scene of a runtime from its main camera (perspective or orthographic)
-// into the framebuffer bound in the current GL 3.3 or WebGL 2 context: every enabled MeshRenderer on an
-// active object (its mesh from a file, uploaded the first time it is seen, else the built-in one), in its
-// first material's colour times the mesh's vertex colours ("_Color", else "_BaseColor", plus
-// "_EmissionColor"), lit by one directional light and a sky/ground ambient, with a rim of light round the
-// silhouette where the material asks for one ("_RimColor"), hazed with distance (not in an
-// orthographic view), then a sky gradient where they left the screen; translucent ones after, far to near;
-// the sky's and the light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day; then the
-// live particles as round camera-facing sprites that fade over their life. Objects that share a mesh are
-// drawn together, one instanced draw per mesh and detail; those wholly outside the view are left out. The
-// round meshes come in several details: each object gets the coarsest whose outline stays within a quarter of
-// a pixel of the round shape, so far and small ones cost few triangles. The GL objects are made once; a frame
-// allocates nothing beyond the draw lists it keeps and reuses.
+/// @class Engine::SceneRenderer
+/// SceneRenderer: draws the active scene of a runtime from its main camera (perspective or orthographic)
+/// into the framebuffer bound in the current GL 3.3 or WebGL 2 context: every enabled MeshRenderer on an
+/// active object (its mesh from a file, uploaded the first time it is seen, else the built-in one), in its
+/// first material's colour times the mesh's vertex colours ("_Color", else "_BaseColor", plus
+/// "_EmissionColor"), lit by one directional light and a sky/ground ambient, with a rim of light round the
+/// silhouette where the material asks for one ("_RimColor"), hazed with distance (not in an
+/// orthographic view), then a sky gradient where they left the screen; translucent ones after, far to near;
+/// the sky's and the light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day; then
+/// the live particles as round camera-facing sprites that fade over their life. Objects that share a mesh are
+/// drawn together, one instanced draw per mesh and detail; those wholly outside the view are left out. The
+/// round meshes come in several details: each object gets the coarsest whose outline stays within a quarter
+/// of a pixel of the round shape, so far and small ones cost few triangles. The GL objects are made once; a
+/// frame allocates nothing beyond the draw lists it keeps and reuses.
 #pragma once
 
 #include "host/gl/Letterbox.hpp"
@@ -58,16 +59,16 @@ private:
         unsigned int vertexBuffer = 0;
         unsigned int indexBuffer = 0;
         int indexCount = 0;
-        // Of the sphere around the origin that holds the mesh, in its own units.
+        /// Of the sphere around the origin that holds the mesh, in its own units.
         float radius = 0;
-        // Where its draw comes among the opaque ones: meshes from files, then the built-in ones in their
-        // order, so the ground's plane comes last and is shaded only where nothing stands on it.
+        /// Where its draw comes among the opaque ones: meshes from files, then the built-in ones in their
+        /// order, so the ground's plane comes last and is shaded only where nothing stands on it.
         int order = 0;
     };
-    // Segments around the round meshes, finest first; the cube and the plane have only the first.
+    /// Segments around the round meshes, finest first; the cube and the plane have only the first.
     static constexpr std::array<int, 5> DetailSegments{32, 24, 16, 12, 8};
     struct DrawItem {
-        // The transform's own cached matrix: nothing changes transforms while a frame is drawn.
+        /// The transform's own cached matrix: nothing changes transforms while a frame is drawn.
         const Matrix4x4* model;
         const GpuMesh* mesh;
         Color color;
@@ -76,7 +77,7 @@ private:
         float depth;
         bool mirrored;
     };
-    // One object as the mesh shader reads it, column by column.
+    /// One object as the mesh shader reads it, column by column.
     struct MeshInstance {
         float model[16];
         float normalMatrix[9];
@@ -84,8 +85,8 @@ private:
         float emission[3];
         float rim[3];
     };
-    // Attribute locations of the mesh shader: model (2-5), normal matrix (6-8), colours (9, 10) and the
-    // rim light (12) per instance; 11 is the vertex colour, white where a mesh has none.
+    /// Attribute locations of the mesh shader: model (2-5), normal matrix (6-8), colours (9, 10) and the
+    /// rim light (12) per instance; 11 is the vertex colour, white where a mesh has none.
     static constexpr unsigned int FirstInstanceAttribute = 2;
     static constexpr unsigned int LastInstanceAttribute = 10;
     static constexpr unsigned int VertexColorAttribute = 11;
@@ -112,9 +113,9 @@ private:
     std::unique_ptr<GlProgram> skyProgram_;
     std::unique_ptr<GlProgram> meshProgram_;
     std::unique_ptr<GlProgram> particleProgram_;
-    // By mesh type, then detail.
+    /// By mesh type, then detail.
     std::array<std::array<GpuMesh, DetailSegments.size()>, 5> meshes_{};
-    // By the mesh's instance id, which is never reused.
+    /// By the mesh's instance id, which is never reused.
     std::unordered_map<int, GpuMesh> fileMeshes_;
     unsigned int meshInstanceBuffer_ = 0;
     unsigned int emptyVertexArray_ = 0;
@@ -130,7 +131,7 @@ private:
     std::vector<DrawItem> translucent_;
     std::vector<MeshInstance> instances_;
     std::array<Vector4, 6> frustum_{};
-    // The view-projection's last row (a point's clip w) and the pixels one unit spans at w = 1.
+    /// The view-projection's last row (a point's clip w) and the pixels one unit spans at w = 1.
     Vector4 clipW_{};
     float pixelsPerUnit_ = 0;
     std::vector<ParticleInstance> particles_;
