@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-for level in 1 6 11 16; do
+for level in 1 6 11 16 21 26 31 36; do
   SDL_VIDEODRIVER=offscreen build/release/splitrail --headless --autoplay --level "$level" --frames 330 \
     --data-dir "$data" --screenshot "docs/look-$level.png"
 done

@@ -8,8 +8,10 @@
 #include "platform/storage/Resources.hpp"
 #include "tests/host/desktop/OffscreenFixture.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -107,12 +109,18 @@ protected:
 
 TEST_F(GateLookTest, InEveryLookTheFigureStandsOutAndThePosesDifferInShape)
 {
-    const std::array<const char*, 4> looks{"settings/looks/Meadow.json", "settings/looks/Canyon.json",
-                                           "settings/looks/Snow.json", "settings/looks/Dusk.json"};
+    // Every look shipped.
+    std::vector<std::string> looks;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(SPLITRAIL_SOURCE_DIR "/assets/settings/looks")) {
+        looks.push_back("settings/looks/" + entry.path().filename().string());
+    }
+    std::sort(looks.begin(), looks.end());
+    ASSERT_GE(looks.size(), 4u);
     const std::array<const char*, 3> gates{"prefabs/GateClosed", "prefabs/GateNeutral", "prefabs/GateSpread"};
     // In front of the figure, which stands 2.75 up on its board.
     AddCamera({0, 2.75f, -3.4f}, {0, 2.75f, 0});
-    for (const char* name : looks) {
+    for (const std::string& name : looks) {
         SCOPED_TRACE(name);
         const std::optional<LookSettings> look = LookSettings::Load(name);
         ASSERT_TRUE(look);
