@@ -1,11 +1,13 @@
 // SoundRecorder: a sound backend for tests. While it lives it is the installed backend and keeps the
-// name of every sound asked for, in order, with the frame it was asked in; on destruction it puts the
-// previous backend back.
+// name of every sound asked for, in order, with the frame it was asked in and its pitch, the loops playing
+// now with their volumes, and the last gains; on destruction it puts the previous backend back.
 #pragma once
 
 #include "platform/services/Sound.hpp"
 
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ public:
         std::string name;
         /// Time::FrameCount() when it was asked for.
         int frame;
+        float pitch = 1.0f;
         bool operator==(const Played&) const = default;
     };
 
@@ -25,15 +28,25 @@ public:
     SoundRecorder(const SoundRecorder&) = delete;
     SoundRecorder& operator=(const SoundRecorder&) = delete;
 
-    void Play(std::string_view name) override;
+    void Play(std::string_view name, float pitch) override;
+    void SetLoop(std::string_view name, SoundChannel channel, float volume) override;
+    void StopLoop(std::string_view name) override;
+    void SetGains(float effects, float music) override;
     std::vector<Played> Sounds() const;
     /// Only the names, in order.
     std::vector<std::string> Names() const;
     void Clear();
+    /// The volume of the loop `name`; nothing when it does not play.
+    std::optional<float> LoopVolume(std::string_view name) const;
+    float EffectsGain() const;
+    float MusicGain() const;
 
 private:
     mutable std::mutex mutex_;
     std::vector<Played> played_;
+    std::map<std::string, float, std::less<>> loops_;
+    float effectsGain_ = 1.0f;
+    float musicGain_ = 1.0f;
     std::shared_ptr<SoundBackend> previous_;
 };
 
