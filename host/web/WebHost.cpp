@@ -5,6 +5,7 @@
 #include "host/gl/GlApi.hpp"
 #include "host/gl/GuiPainter.hpp"
 #include "host/gl/SceneRenderer.hpp"
+#include "platform/core/AppEvents.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/loop/Runtime.hpp"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Engine {
 namespace {
@@ -131,6 +133,13 @@ struct WebHost::Callbacks {
     static EM_BOOL Blur(int, const EmscriptenFocusEvent*, void* data)
     {
         ReleasePointers(Host(data));
+        AppEvents::SetFocused(false);
+        return EM_FALSE;
+    }
+
+    static EM_BOOL Focus(int, const EmscriptenFocusEvent*, void*)
+    {
+        AppEvents::SetFocused(true);
         return EM_FALSE;
     }
 
@@ -138,6 +147,16 @@ struct WebHost::Callbacks {
     {
         if (event->hidden) {
             ReleasePointers(Host(data));
+        }
+        AppEvents::SetFocused(!event->hidden);
+        return EM_FALSE;
+    }
+
+    static EM_BOOL Key(int, const EmscriptenKeyboardEvent* event, void*)
+    {
+        // A page cannot quit: the back key only does what the game makes of it.
+        if (!event->repeat && std::string_view(event->key) == "Escape") {
+            AppEvents::Back();
         }
         return EM_FALSE;
     }
@@ -191,6 +210,8 @@ WebHost::WebHost(Settings settings) : settings_(std::move(settings))
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Callbacks::Mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Callbacks::Mouse);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Callbacks::Blur);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Callbacks::Focus);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Callbacks::Key);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, Callbacks::Visibility);
     emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, Callbacks::ContextLost);
     emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, Callbacks::ContextRestored);
@@ -211,6 +232,8 @@ WebHost::~WebHost()
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_FALSE, nullptr);
     emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_FALSE, nullptr);

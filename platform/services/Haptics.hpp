@@ -24,6 +24,9 @@ public:
     /// One short tap, longer and stronger than the light one.
     static void MediumImpact() { Play(HapticImpact::Medium); }
     static void Play(HapticImpact impact);
+    /// Whether taps reach the backend (the player's vibration setting); on at first.
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
 
     /// Installs the backend (nullptr: none); returns the one it replaces.
     static std::shared_ptr<HapticsBackend> SetBackend(std::shared_ptr<HapticsBackend> backend);
