@@ -1,5 +1,6 @@
 // The splitrail executable: parses the command line, picks a host, loads scene 0 and runs the game.
 #include "app/AllLevels.hpp"
+#include "app/AnalyticsTools.hpp"
 #include "app/BenchFrames.hpp"
 #include "app/LevelTools.hpp"
 #include "app/PlayLevel.hpp"
@@ -47,6 +48,7 @@ struct Options {
     std::string replay;
     std::string debug;
     bool mute = false;
+    std::string analyticsUrl;
 };
 
 /// Plays in a window (or offscreen, for a screenshot): the player's own game, or the bot's with
@@ -158,6 +160,10 @@ int Run(int argc, char** argv)
         ->excludes("--record")
         ->excludes("--level");
     const LevelTools tools(app);
+    const AnalyticsTools analyticsTools(app);
+    app.add_option("--analytics-url", options.analyticsUrl,
+                   "Upload the analytics reports to this database endpoint (http or https; default: the "
+                   "stored setting AnalyticsUrl, else none)");
     CLI::Option* debug = app.add_option("--debug", options.debug,
                                         "Show the developer tools (debug panel, frame-rate counter, value "
                                         "watcher); --debug=panel also opens the panel")
@@ -183,6 +189,9 @@ int Run(int argc, char** argv)
     if (const std::optional<int> code = tools.Run(options.dataDir, options.frames)) {
         return *code;
     }
+    if (const std::optional<int> code = analyticsTools.Run(options.analyticsUrl)) {
+        return *code;
+    }
     DebugLayer::SetMode(debug->count() == 0        ? DebugLayer::Mode::Hidden
                         : options.debug == "panel" ? DebugLayer::Mode::PanelOpen
                                                    : DebugLayer::Mode::Shown);
@@ -198,6 +207,12 @@ int Run(int argc, char** argv)
     if (options.level) {
         LevelProgress::AtLevel(*options.level).Store();
     }
+    // Only the player's own runs upload: the tools above play in directories of their own.
+    std::unique_ptr<AnalyticsUploader> uploader = StartAnalyticsUpload(options.analyticsUrl);
+    struct Finish {
+        std::unique_ptr<AnalyticsUploader>& uploader;
+        ~Finish() { FinishAnalyticsUpload(std::move(uploader)); }
+    } finish{uploader};
 
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if ((!options.headless && display) || !options.screenshot.empty()) {

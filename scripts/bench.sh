@@ -20,6 +20,8 @@ filter='BM_WholeLevelHeadless|BM_StartToFirstFrame|BM_RoutineResume|BM_RoutinePe
 filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOutAndRelease20Objects'
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
 filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
+filter+='|BM_SplineSample/64|BM_SplinePeerLerpAndLook|BM_CallbackListInvoke/10|BM_SigcSignalEmit/10'
+filter+='|BM_BareIndirectCalls/10'
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
@@ -135,6 +137,23 @@ def trigger_step():
     bullet = get("BM_TriggerStep_BulletDbvt/colliders:1000/moving:2")
     line("trigger step vs Bullet, 1,000 colliders, 2 moving", f"{ours:.2f} us", f"{bullet:.2f} us",
          f"{ours / bullet:.2f}x", "")
+
+@section
+def spline_sample():
+    ours = get("BM_SplineSample/64")
+    peer = get("BM_SplinePeerLerpAndLook")
+    line("curve sample (64 nodes) vs a blend and a look rotation", f"{ours:.1f} ns", f"{peer:.1f} ns",
+         f"{ours / peer:.2f}x", "")
+
+@section
+def callback_list():
+    ours = get("BM_CallbackListInvoke/10")
+    sigc = get("BM_SigcSignalEmit/10")
+    bare = get("BM_BareIndirectCalls/10")
+    line("callback list, 10 members vs libsigc++ signal", f"{ours:.1f} ns", f"{sigc:.1f} ns",
+         f"{ours / sigc:.2f}x", "")
+    line("callback list, 10 members vs a bare loop of 10 indirect calls", f"{ours:.1f} ns", f"{bare:.1f} ns",
+         f"{ours / bare:.2f}x", "<= 1.1x")
 
 @section
 def allocations():

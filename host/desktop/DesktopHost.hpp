@@ -1,12 +1,13 @@
-// DesktopHost: the game in a resizable window with a GL 3.3 core context. A frame: pump the window's
-// events (mouse and touch to the UI event system; Esc, back or closing quits; controllers come and go),
-// runtime.Frame(dt), draw the scene and the interface, present, pace to Application::TargetFrameRate().
-// The game keeps its portrait shape: its screen is the letterboxed 9:16 view of the drawable (Letterbox),
-// black bars fill the rest. Haptic taps rumble connected game controllers; sound plays once asked for
-// (EnableSound). `offscreen` uses SDL's offscreen driver (software GL, no display) for tests and
-// screenshots: the same drawing, frames of the target length back to back, not in real time.
-// Multisampling: `samples` per pixel, or AutoSamples (4 where the GL draws in hardware, none under
-// software GL). Construction throws DisplayError when no window or context can be had.
+/// @class Engine::DesktopHost
+/// DesktopHost: the game in a resizable window with a GL 3.3 core context. A frame: pump the window's
+/// events (mouse and touch to the UI event system; Esc, back or closing quits; controllers come and go),
+/// runtime.Frame(dt), draw the scene and the interface, present, pace to Application::TargetFrameRate().
+/// The game keeps its portrait shape: its screen is the letterboxed 9:16 view of the drawable (Letterbox),
+/// black bars fill the rest. Haptic taps rumble connected game controllers; sound plays once asked for
+/// (EnableSound). `offscreen` uses SDL's offscreen driver (software GL, no display) for tests and
+/// screenshots: the same drawing, frames of the target length back to back, not in real time.
+/// Multisampling: `samples` per pixel, or AutoSamples (4 where the GL draws in hardware, none under
+/// software GL). Construction throws DisplayError when no window or context can be had.
 #pragma once
 
 #include "host/desktop/FramePacer.hpp"
@@ -36,8 +37,10 @@ class SoundBackend;
 
 class DesktopHost {
 public:
+    /// Multisampling: as many samples as the driver offers.
     static constexpr int AutoSamples = -1;
 
+    /// Opens the window (width by height pixels, with its title) and the GL context.
     explicit DesktopHost(int width = 540, int height = 960, const std::string& title = "splitrail",
                          bool offscreen = false, int samples = AutoSamples);
     ~DesktopHost();
@@ -58,6 +61,7 @@ public:
     void RenderOnce(Runtime& runtime);
     /// Writes the back buffer as a PNG file; false, with an error line naming the file, when it cannot.
     bool SaveScreenshot(const std::filesystem::path& path) const;
+    /// The last drawn frame's pixels.
     Screenshot ReadPixels() const;
 
     /// Opens the audio device and plays the game's sounds (the assets' "sounds/") from now on; false, with
@@ -66,6 +70,7 @@ public:
 
     /// The drawable's size in pixels.
     int PixelWidth() const { return pixelWidth_; }
+    /// Drawable height in pixels.
     int PixelHeight() const { return pixelHeight_; }
     /// The game's view in the drawable, whose size Screen::Width() and Screen::Height() report.
     const Viewport& View() const { return view_; }
@@ -91,7 +96,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
-    // The GL fence of the offscreen frame that may still be drawing.
+    /// The GL fence of the offscreen frame that may still be drawing.
     void* previousFrame_ = nullptr;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     std::unique_ptr<CanvasRenderer> canvasRenderer_;

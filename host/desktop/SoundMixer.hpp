@@ -1,9 +1,10 @@
-// SoundMixer: adds up the sounds that play now into one mono stream of 16-bit samples, as the audio
-// device asks for them. A sound starts where it is added, at a pitch (2: twice as fast, an octave up), and
-// leaves when its last sample is out; at most MaxVoices play at once (a new one takes the place of the
-// oldest). Besides them up to MaxLoops clips loop, each at its own volume, following the effects' or the
-// music's gain. Mixing allocates nothing and never wraps around: sums past the sample range are held at
-// its ends. Not synchronised: the owner locks.
+/// @class Engine::SoundMixer
+/// SoundMixer: adds up the sounds that play now into one mono stream of 16-bit samples, as the audio
+/// device asks for them. A sound starts where it is added, at a pitch (2: twice as fast, an octave up), and
+/// leaves when its last sample is out; at most MaxVoices play at once (a new one takes the place of the
+/// oldest). Besides them up to MaxLoops clips loop, each at its own volume, following the effects' or the
+/// music's gain. Mixing allocates nothing and never wraps around: sums past the sample range are held at
+/// its ends. Not synchronised: the owner locks.
 #pragma once
 
 #include "host/desktop/SoundClip.hpp"
@@ -18,6 +19,7 @@ namespace Engine {
 
 class SoundMixer {
 public:
+    /// Sounds mixed at once; a new one past this replaces the oldest.
     static constexpr std::size_t MaxVoices = 16;
     static constexpr std::size_t MaxLoops = 4;
 
@@ -29,6 +31,7 @@ public:
     void StopLoop(const SoundClip& clip);
     /// Fills out with the next samples of every voice (silence where none plays).
     void Mix(std::span<std::int16_t> out);
+    /// Sounds mixing now.
     int PlayingCount() const { return static_cast<int>(count_); }
     int LoopCount() const { return static_cast<int>(loopCount_); }
     /// Share of every sample that reaches the output, 0..1.

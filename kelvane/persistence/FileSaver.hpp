@@ -1,6 +1,7 @@
-// FileSaver<T>: what both savers share: the two paths of their one file (under "Assets/" inside the editor,
-// else in the persistent data directory, read once when the saver is built), the choice between them at
-// every call, and removing the file.
+/// @file
+/// FileSaver<T>: what both savers share: the two paths of their one file (under "Assets/" inside the editor,
+/// else in the persistent data directory, read once when the saver is built), the choice between them at
+/// every call, and removing the file.
 #pragma once
 
 #include "kelvane/persistence/ISaver.hpp"

@@ -1,10 +1,11 @@
-// The registry of component types by name, filled before main by SPLITRAIL_COMPONENT(Type) placed once
-// in the type's .cpp. An entry creates a default-constructed component and walks its Reflect declaration;
-// scene loading, writing and instantiation need nothing else. The name is the class name without its
-// namespace ("Kelvane::InputPanel" registers "InputPanel"). The Transform is not registered: every scene
-// object has its own, described by the scene file's "transform". Registration checks that the type's
-// Reflect accounts for every member (stored or v.Transient, see ReflectCoverage.hpp) and logs one error
-// line for a type that leaves one out; the test suite runs LayoutProblems over every registered type.
+/// @class Engine::ComponentRegistry
+/// The registry of component types by name, filled before main by SPLITRAIL_COMPONENT(Type) placed once
+/// in the type's .cpp. An entry creates a default-constructed component and walks its Reflect declaration;
+/// scene loading, writing and instantiation need nothing else. The name is the class name without its
+/// namespace ("Kelvane::InputPanel" registers "InputPanel"). The Transform is not registered: every scene
+/// object has its own, described by the scene file's "transform". Registration checks that the type's
+/// Reflect accounts for every member (stored or v.Transient, see ReflectCoverage.hpp) and logs one error
+/// line for a type that leaves one out; the test suite runs LayoutProblems over every registered type.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
@@ -22,10 +23,15 @@
 
 namespace Engine {
 
+/// A registered component type: its name, how to create it and how to visit its fields.
 struct ComponentType {
+    /// The name scene files use.
     std::string name;
+    /// The C++ type.
     const std::type_info* type = nullptr;
+    /// Makes a new component of the type.
     std::unique_ptr<Component> (*create)() = nullptr;
+    /// Visits the component's fields.
     void (*reflect)(Component&, FieldVisitor&) = nullptr;
     /// The type's `std::optional<FieldProblem> Validate() const`, when it has one: scene loading refuses
     /// a component whose loaded values it rejects.
@@ -49,6 +55,7 @@ public:
     /// Adds a type; a second type under a taken name is refused with an error line (returns false). A
     /// type whose Reflect leaves a member unaccounted for is registered with an error line naming it.
     static bool Register(ComponentType type);
+    /// Registers T under the last part of qualifiedName (what SPLITRAIL_COMPONENT expands to).
     template <class T> static bool Register(std::string_view qualifiedName)
     {
         static_assert(std::is_base_of_v<Component, T>, "SPLITRAIL_COMPONENT takes a component type");
@@ -76,7 +83,9 @@ public:
 
     /// A new, unattached component of the named type; nullptr for an unknown name.
     static std::unique_ptr<Component> Create(std::string_view name);
+    /// Whether a type is registered under that name.
     static bool Has(std::string_view name);
+    /// The type registered under that name, or nullptr.
     static const ComponentType* Find(std::string_view name);
     /// The entry of the component's own (most derived) type; nullptr when it is not registered.
     static const ComponentType* Find(const Component& component);
@@ -85,6 +94,7 @@ public:
     /// The layout problem of every registered type that has one, by name (also logged at registration).
     static std::vector<std::string> LayoutProblems();
 
+    /// The name without its namespaces ("Kelvane::InputPanel" gives "InputPanel").
     static std::string UnqualifiedName(std::string_view qualifiedName);
 };
 

@@ -1,10 +1,11 @@
-// Sound: the sounds game code asks for, by name ("GatePassed" plays the packaged "sounds/GatePassed.*"),
-// as one static service: effects played once (at a pitch), and named loops (the rail slide, the music)
-// whose volume the game follows. Effects and music have a volume each, and mute silences both; the service
-// keeps them and hands the backend the gains that result, so a backend installed later starts with them.
-// A host that can play sound installs a backend (desktop: its audio device; the page: Web Audio); without
-// one, as in headless runs, nothing plays. A backend that fails is reported on the log and never stops the
-// game. Safe to call from any thread.
+/// @class Engine::Sound
+/// Sound: the sounds game code asks for, by name ("GatePassed" plays the packaged "sounds/GatePassed.*"),
+/// as one static service: effects played once (at a pitch), and named loops (the rail slide, the music)
+/// whose volume the game follows. Effects and music have a volume each, and mute silences both; the service
+/// keeps them and hands the backend the gains that result, so a backend installed later starts with them.
+/// A host that can play sound installs a backend (desktop: its audio device; the page: Web Audio); without
+/// one, as in headless runs, nothing plays. A backend that fails is reported on the log and never stops the
+/// game. Safe to call from any thread.
 #pragma once
 
 #include <memory>
@@ -45,6 +46,7 @@ public:
 
     /// Installs the backend (nullptr: none), with the current gains; returns the one it replaces.
     static std::shared_ptr<SoundBackend> SetBackend(std::shared_ptr<SoundBackend> backend);
+    /// The installed backend.
     static std::shared_ptr<SoundBackend> Backend();
 };
 

@@ -1,6 +1,7 @@
-// SoundRecorder: a sound backend for tests. While it lives it is the installed backend and keeps the
-// name of every sound asked for, in order, with the frame it was asked in and its pitch, the loops playing
-// now with their volumes, and the last gains; on destruction it puts the previous backend back.
+/// @class Engine::SoundRecorder
+/// SoundRecorder: a sound backend for tests. While it lives it is the installed backend and keeps the
+/// name of every sound asked for, in order, with the frame it was asked in and its pitch, the loops playing
+/// now with their volumes, and the last gains; on destruction it puts the previous backend back.
 #pragma once
 
 #include "platform/services/Sound.hpp"
@@ -15,7 +16,9 @@ namespace Engine {
 
 class SoundRecorder final : public SoundBackend {
 public:
+    /// One sound played.
     struct Played {
+        /// The sound's name.
         std::string name;
         /// Time::FrameCount() when it was asked for.
         int frame;
@@ -35,6 +38,7 @@ public:
     std::vector<Played> Sounds() const;
     /// Only the names, in order.
     std::vector<std::string> Names() const;
+    /// Forgets the sounds kept.
     void Clear();
     /// The volume of the loop `name`; nothing when it does not play.
     std::optional<float> LoopVolume(std::string_view name) const;

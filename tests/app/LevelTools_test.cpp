@@ -207,4 +207,39 @@ TEST(LevelTools, APreviewOfALevelThatDoesNotLoadIsOneLine)
     EXPECT_FALSE(std::filesystem::exists(dir / "bad.png"));
 }
 
+TEST(LevelTools, AFileThatIsNoLevelFileIsOneLineWhateverItsSizeOrKind)
+{
+    TempDir dir;
+    const auto huge = dir / "Huge.json";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, std::uintmax_t{3} << 30);
+    struct Case {
+        std::string file;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {huge.string(), "it holds 3221225472 bytes, more than the 4194304 allowed"},
+        {"/dev/zero", "not a regular file"},
+        {dir.Path().string(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = "Template file '" + c.file + "': cannot be read: " + c.reason;
+        for (const std::vector<std::string>& tool :
+             {std::vector<std::string>{"validate", c.file},
+              std::vector<std::string>{"preview", c.file, "--out", (dir / "p.png").string()}}) {
+            SCOPED_TRACE(tool[0] + " " + c.file);
+            std::vector<std::string> arguments = tool;
+            arguments.insert(arguments.end(), {"--assets", Assets});
+            TempDir data;
+            if (tool[0] == "validate") {
+                arguments.insert(arguments.end(), {"--data-dir", (data / "d").string()});
+            }
+            const Finished run = RunGame(arguments);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), line), 1) << run.Last();
+            EXPECT_FALSE(run.Has("bad_alloc"));
+        }
+    }
+}
+
 } // namespace

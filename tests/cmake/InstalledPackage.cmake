@@ -61,6 +61,39 @@ run("Building examples/outside with pkg-config" COMMAND ${COMPILER} -std=c++20 $
 run("Running examples/outside built with pkg-config" COMMAND ${work}/outside-pc OUTPUT output)
 expect_outside_output("examples/outside (pkg-config)" "${output}")
 
+# Every example of examples/ as a program of its own on the installed package, and Rockfall, the tiny game
+# with a CMake project of its own, twice in one data directory: the second run finds the score the first
+# one stored.
+file(GLOB examples ${SOURCE_DIR}/examples/*.cpp)
+foreach(source IN LISTS examples)
+  get_filename_component(name ${source} NAME_WE)
+  run("Building example ${name} on the installed package" COMMAND ${COMPILER} -std=c++20 ${cxx_flags}
+    ${source} -o ${work}/example-${name} ${pc_flags})
+  run("Running example ${name} built on the installed package" COMMAND ${work}/example-${name})
+endforeach()
+
+run("Configuring examples/tinygame" COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/tinygame
+  -B ${work}/tinygame -G ${GENERATOR} -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${COMPILER}
+  -DCMAKE_BUILD_TYPE=${BUILD_TYPE} "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}")
+run("Building examples/tinygame" COMMAND ${CMAKE_COMMAND} --build ${work}/tinygame)
+foreach(round 1 2)
+  run("Playing Rockfall" COMMAND ${work}/tinygame/rockfall --data-dir ${work}/rockfall-data OUTPUT output)
+  if(NOT output MATCHES "Rockfall: score ([0-9]+), previous best ([0-9]+), 3 hits")
+    message(FATAL_ERROR "Rockfall did not play to its end:\n${output}")
+  endif()
+  if(round EQUAL 1 AND NOT CMAKE_MATCH_2 STREQUAL "0" OR round EQUAL 2 AND NOT CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
+    message(FATAL_ERROR "Rockfall's second run did not keep the best score:\n${output}")
+  endif()
+endforeach()
+
+# The reference, when it was built, opens on the library's page.
+if(EXISTS ${BUILD_DIR}/docs/html/index.html)
+  file(READ ${prefix}/share/doc/splitrail/html/index.html index)
+  if(NOT index MATCHES "The splitrail library")
+    message(FATAL_ERROR "The installed reference does not open on the library's page")
+  endif()
+endif()
+
 # A few frames of the first level are enough to show that scene 0 and its level template were found.
 set(game_options --headless --autoplay --frames 30 --data-dir ${work}/data)
 run("The installed executable" COMMAND ${prefix}/bin/splitrail ${game_options} OUTPUT output RESULT result)

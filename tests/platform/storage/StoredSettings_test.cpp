@@ -369,7 +369,7 @@ TEST_F(StoredSettingsTest, AnEmptyFileIsANewStoreNotACorruptOne)
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndReportsLostWrites)
+TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndSaysOnceThatWritesAreLost)
 {
     // The directory that should hold the file is a plain file: nothing can be created there.
     WriteBytes(dir / "blocker", "not a directory");
@@ -378,6 +378,9 @@ TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndReportsLostWr
     EXPECT_FALSE(StoredSettings::Open(file));
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
     EXPECT_NE(log.Texts(LogLevel::Error)[0].find(file.string() + " could not be opened"), std::string::npos);
+    EXPECT_TRUE(
+        log.Texts(LogLevel::Error)[0].ends_with("; using defaults, and changes are not saved this session"))
+        << log.Texts(LogLevel::Error)[0];
     EXPECT_EQ(StoredSettings::Path(), std::filesystem::path());
 
     log.Clear();
@@ -386,10 +389,10 @@ TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndReportsLostWr
     EXPECT_TRUE(log.Lines().empty()) << "the failure was reported once, at the open";
 
     StoredSettings::SetInt("Level", 4);
+    StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+    StoredSettings::DeleteKey("Level");
     StoredSettings::DeleteAll();
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{"Stored settings unavailable: \"Level\" not written",
-                                        "Stored settings unavailable: nothing deleted"}));
+    EXPECT_TRUE(log.Lines().empty()) << "the open's line said so";
     EXPECT_EQ(ReadBytes(dir / "blocker"), "not a directory");
 }
 
@@ -408,6 +411,8 @@ TEST_F(StoredSettingsTest, AWriteThatFailsLaterIsOneErrorLineAndLosesNothingElse
                   0u)
             << errors[0];
         EXPECT_EQ(StoredSettings::GetInt("Level"), 1);
+        StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "the same cause again adds no line";
         other.Exec("ROLLBACK");
     }
     log.Clear();
@@ -637,13 +642,13 @@ TEST_F(StoredSettingsFaultTest, AFullDiskStillReadsTheStoredLevelAndSaysWhyWrite
         faults.FailFrom(1, SqliteFaultVfs::Fault::Full);
         EXPECT_EQ(StoredSettings::GetInt("Level"), 41) << testing::PrintToString(log.Texts());
         EXPECT_LE(log.Lines().size(), 1u) << "an open that could not write says so once";
-        StoredSettings::SetInt("Level", 42);
+        for (int win = 0; win < 3; ++win) {
+            StoredSettings::SetInt("Level", 42);
+            StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+        }
         EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
         const auto lines = log.Texts();
-        ASSERT_FALSE(lines.empty());
-        ASSERT_LE(lines.size(), 2u);
-        EXPECT_TRUE(Contains(lines.back(), "writing \"Level\" in " + SettingsFile().string() + " failed"))
-            << lines.back();
+        ASSERT_EQ(lines.size(), 1u) << "one cause, one line: " << testing::PrintToString(lines);
         for (const auto& line : lines) {
             EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
             EXPECT_TRUE(Contains(line, "no space left on device")) << line;
@@ -672,6 +677,11 @@ TEST_F(StoredSettingsFaultTest, AFaultAtAnyStepOfAWriteKeepsTheStoredLevelAndSay
         {"a full disk for one operation", SqliteFaultVfs::Fault::Full, false, "no space left on device"},
         {"a disk that stays full", SqliteFaultVfs::Fault::Full, true, "no space left on device"},
     };
+    // A plain write, and a win's read and write in one transaction.
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"a write", [] { StoredSettings::SetInt("Level", 8); }},
+        {"a win", [] { StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; }); }},
+    };
     // The game's store is open and has read the level when a win writes it.
     const auto ready = [this] {
         StoredSettings::Close();
@@ -680,52 +690,54 @@ TEST_F(StoredSettingsFaultTest, AFaultAtAnyStepOfAWriteKeepsTheStoredLevelAndSay
         StoredSettings::SetInt("Level", 7);
         ASSERT_EQ(StoredSettings::GetInt("Level"), 7);
     };
-    for (const auto& fault : cases) {
-        SCOPED_TRACE(fault.name);
-        ready();
-        faults.Clear();
-        StoredSettings::SetInt("Level", 8);
-        const long operations = faults.Operations(fault.fault);
-        ASSERT_GT(operations, 1);
-
-        for (long k = 1; k <= operations; ++k) {
-            SCOPED_TRACE("failing operation " + std::to_string(k));
+    for (const auto& [writeName, write] : writes) {
+        for (const auto& fault : cases) {
+            SCOPED_TRACE(std::string(writeName) + ", " + fault.name);
             ready();
-            ASSERT_FALSE(testing::Test::HasFatalFailure());
-            log.Clear();
-            if (fault.lasts) {
-                faults.FailFrom(k, fault.fault);
-            } else {
-                faults.FailOnce(k, fault.fault);
-            }
-            StoredSettings::SetInt("Level", 8);
-            const int inSession = StoredSettings::GetInt("Level");
             faults.Clear();
-            const auto lines = log.Texts();
-            SCOPED_TRACE(faults.Injected().empty() ? "nothing failed" : faults.Injected().back());
+            write();
+            const long operations = faults.Operations(fault.fault);
+            ASSERT_GT(operations, 1);
 
-            EXPECT_TRUE(inSession == 7 || inSession == 8) << inSession;
-            ASSERT_LE(lines.size(), 1u) << lines[0];
-            for (const auto& line : lines) {
-                EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
-                EXPECT_TRUE(Contains(line, fault.cause)) << line;
-            }
-            // The session goes on writing once the disk is sound again.
-            StoredSettings::SetInt("After", static_cast<int>(k));
-            EXPECT_EQ(log.Texts().size(), lines.size()) << log.Texts().back();
+            for (long k = 1; k <= operations; ++k) {
+                SCOPED_TRACE("failing operation " + std::to_string(k));
+                ready();
+                ASSERT_FALSE(testing::Test::HasFatalFailure());
+                log.Clear();
+                if (fault.lasts) {
+                    faults.FailFrom(k, fault.fault);
+                } else {
+                    faults.FailOnce(k, fault.fault);
+                }
+                write();
+                const int inSession = StoredSettings::GetInt("Level");
+                faults.Clear();
+                const auto lines = log.Texts();
+                SCOPED_TRACE(faults.Injected().empty() ? "nothing failed" : faults.Injected().back());
 
-            StoredSettings::Close();
-            log.Clear();
-            ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
-            const int stored = StoredSettings::GetInt("Level");
-            if (lines.empty()) {
-                EXPECT_EQ(stored, 8) << "a write reported as done is on disk";
-            } else {
-                EXPECT_TRUE(stored == 7 || stored == 8) << stored;
+                EXPECT_TRUE(inSession == 7 || inSession == 8) << inSession;
+                ASSERT_LE(lines.size(), 1u) << lines[0];
+                for (const auto& line : lines) {
+                    EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
+                    EXPECT_TRUE(Contains(line, fault.cause)) << line;
+                }
+                // The session goes on writing once the disk is sound again.
+                StoredSettings::SetInt("After", static_cast<int>(k));
+                EXPECT_EQ(log.Texts().size(), lines.size()) << log.Texts().back();
+
+                StoredSettings::Close();
+                log.Clear();
+                ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+                const int stored = StoredSettings::GetInt("Level");
+                if (lines.empty()) {
+                    EXPECT_EQ(stored, 8) << "a write reported as done is on disk";
+                } else {
+                    EXPECT_TRUE(stored == 7 || stored == 8) << stored;
+                }
+                EXPECT_EQ(StoredSettings::GetInt("After"), k);
+                EXPECT_TRUE(log.Lines().empty());
+                EXPECT_TRUE(FilesKeptAside().empty());
             }
-            EXPECT_EQ(StoredSettings::GetInt("After"), k);
-            EXPECT_TRUE(log.Lines().empty());
-            EXPECT_TRUE(FilesKeptAside().empty());
         }
     }
 }
@@ -830,11 +842,8 @@ TEST_F(StoredSettingsTest, AnExclusiveLockByAnotherConnectionStillReadsTheStored
 
     log.Clear();
     StoredSettings::SetInt("Level", 42);
-    const auto errors = log.Texts(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(Contains(errors[0], "writing \"Level\" in " + SettingsFile().string() + " failed"))
-        << errors[0];
-    EXPECT_TRUE(Contains(errors[0], "locked by another process")) << errors[0];
+    StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+    EXPECT_TRUE(log.Lines().empty()) << "the open's line said that changes are not saved";
     EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
     EXPECT_TRUE(FilesKeptAside().empty());
 }
@@ -885,16 +894,13 @@ TEST_F(StoredSettingsTest, AReadOnlyDirectoryStillReadsTheStoredLevelAndSaysWhyW
                 lines.push_back(*line);
             }
         }
-        ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
+        ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
         EXPECT_EQ(lines[0], "log error Stored settings file " + SettingsFile().string() +
                                 " cannot be written (read-only); its stored values are read, and changes are "
                                 "not saved this session")
             << lines[0];
         EXPECT_EQ(lines[1], "level 41");
-        EXPECT_EQ(lines[2], "log error Stored settings: writing \"Level\" in " + SettingsFile().string() +
-                                " failed: read-only")
-            << lines[2];
-        EXPECT_EQ(lines[3], "level 41");
+        EXPECT_EQ(lines[2], "level 41") << "the write adds no line of its own";
         EXPECT_TRUE(ReadBytes(SettingsFile()) == original);
     }
 }
@@ -966,6 +972,50 @@ TEST_F(StoredSettingsTest, SeveralProcessesStartingAtOnceOnAnEmptyDirectoryAllKe
         }
         StoredSettings::Close();
     }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(StoredSettingsTest, ProcessesAddingToOneCounterAtOnceLoseNoneOfTheirAdditions)
+{
+    constexpr int Processes = 4;
+    constexpr int Wins = 5;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir data;
+        const auto go = dir / ("go-" + std::to_string(round));
+        std::vector<std::unique_ptr<ChildProcess>> children;
+        for (int i = 0; i < Processes; ++i) {
+            children.push_back(std::make_unique<ChildProcess>(
+                std::vector<std::string>{SPLITRAIL_TEST_HELPER, "settings-wins", data.Path().string(),
+                                         go.string(), "Level", std::to_string(Wins)}));
+        }
+        for (auto& child : children) {
+            ASSERT_EQ(child->ReadLine(std::chrono::seconds(60)), std::optional<std::string>("ready"));
+        }
+        WriteBytes(go, "");
+        for (auto& child : children) {
+            EXPECT_EQ(child->ReadLine(std::chrono::seconds(60)), std::optional<std::string>("done"));
+            EXPECT_TRUE(child->Wait(std::chrono::seconds(60)).has_value());
+        }
+        ASSERT_TRUE(StoredSettings::Open(data / StoredSettings::FileName));
+        EXPECT_EQ(StoredSettings::GetInt("Level"), Processes * Wins);
+        StoredSettings::Close();
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(StoredSettingsTest, AnUpdateReadsAsGetIntDoesAndWritesWhatTheChangeGives)
+{
+    const auto addOne = [](int value) { return value + 1; };
+    EXPECT_EQ(StoredSettings::UpdateInt("Level", 7, addOne), 8) << "absent: from the default";
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 8);
+    StoredSettings::SetString("Level", "12");
+    EXPECT_EQ(StoredSettings::UpdateInt("Level", 0, addOne), 1) << "a text is no integer";
+    Restart();
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 1);
+    EXPECT_THROW(StoredSettings::UpdateInt("Level", 0, [](int) -> int { throw std::runtime_error("no"); }),
+                 std::runtime_error);
+    EXPECT_EQ(StoredSettings::UpdateInt("Level", 0, addOne), 2) << "a change that threw wrote nothing";
     EXPECT_TRUE(log.Lines().empty());
 }
 
