@@ -76,7 +76,7 @@ TEST(SoundClip, EverySoundScene0PlaysIsShipped)
     ASSERT_TRUE(SceneManager::LoadSceneList());
     ASSERT_TRUE(SceneManager::LoadSceneNow(0));
     const std::vector<SoundCue*> cues = runtime.ActiveScene().FindObjectsByType<SoundCue>();
-    EXPECT_EQ(cues.size(), 5u);
+    EXPECT_EQ(cues.size(), 4u);
     for (const SoundCue* cue : cues) {
         EXPECT_TRUE(std::filesystem::exists(Sounds / (cue->sound + ".wav"))) << cue->sound;
     }
