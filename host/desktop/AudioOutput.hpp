@@ -41,6 +41,7 @@ public:
     std::vector<std::string> Names() const;
     /// Sounds playing now, loops not counted.
     int PlayingCount() const;
+    /// Loops playing now.
     int LoopCount() const;
 
 private:

@@ -21,6 +21,7 @@ class SoundMixer {
 public:
     /// Sounds mixed at once; a new one past this replaces the oldest.
     static constexpr std::size_t MaxVoices = 16;
+    /// Loops that play at once at most.
     static constexpr std::size_t MaxLoops = 4;
 
     /// Starts the clip; it must outlive its playing.
@@ -28,11 +29,13 @@ public:
     /// Loops the clip at volume (0..1), or sets the volume of its loop; false when MaxLoops already play.
     /// The clip must outlive its loop.
     bool SetLoop(const SoundClip& clip, SoundChannel channel, float volume);
+    /// Ends the clip's loop; nothing when it does not loop.
     void StopLoop(const SoundClip& clip);
     /// Fills out with the next samples of every voice (silence where none plays).
     void Mix(std::span<std::int16_t> out);
     /// Sounds mixing now.
     int PlayingCount() const { return static_cast<int>(count_); }
+    /// Loops playing now.
     int LoopCount() const { return static_cast<int>(loopCount_); }
     /// Share of every sample that reaches the output, 0..1.
     void SetGain(float gain);

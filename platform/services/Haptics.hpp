@@ -30,6 +30,7 @@ public:
     static void Play(HapticImpact impact);
     /// Whether taps reach the backend (the player's vibration setting); on at first.
     static void SetEnabled(bool enabled);
+    /// Whether taps reach the backend.
     static bool Enabled();
 
     /// Installs the backend (nullptr: none); returns the one it replaces.

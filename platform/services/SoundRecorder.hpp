@@ -22,7 +22,9 @@ public:
         std::string name;
         /// Time::FrameCount() when it was asked for.
         int frame;
+        /// The pitch it was asked at.
         float pitch = 1.0f;
+        /// Equal when every field is.
         bool operator==(const Played&) const = default;
     };
 
@@ -31,18 +33,26 @@ public:
     SoundRecorder(const SoundRecorder&) = delete;
     SoundRecorder& operator=(const SoundRecorder&) = delete;
 
+    /// Keeps the sound.
     void Play(std::string_view name, float pitch) override;
+    /// Keeps the loop's volume.
     void SetLoop(std::string_view name, SoundChannel channel, float volume) override;
+    /// Forgets the loop.
     void StopLoop(std::string_view name) override;
+    /// Keeps the gains.
     void SetGains(float effects, float music) override;
+    /// The sounds kept, in order.
     std::vector<Played> Sounds() const;
     /// Only the names, in order.
     std::vector<std::string> Names() const;
     /// Forgets the sounds kept.
+    /// Forgets the sounds kept.
     void Clear();
     /// The volume of the loop `name`; nothing when it does not play.
     std::optional<float> LoopVolume(std::string_view name) const;
+    /// The last effects gain the service gave.
     float EffectsGain() const;
+    /// The last music gain the service gave.
     float MusicGain() const;
 
 private:
