@@ -8,6 +8,7 @@
 #include "platform/core/AppEvents.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/loop/DrawScale.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Screen.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -53,6 +54,12 @@ EM_JS(void, splitrail_place_canvas, (const char* selector, double left, double t
 });
 EM_JS(void, splitrail_painted, (int frames), {
     if (Module["onPaint"]) Module["onPaint"](frames);
+});
+EM_JS(void, splitrail_draw_scale, (double scale, double device), {
+    if (window.splitrail) {
+        window.splitrail.drawScale = scale;
+        window.splitrail.deviceRatio = device;
+    }
 });
 // clang-format on
 
@@ -303,9 +310,17 @@ bool WebHost::AnimationFrame(double milliseconds)
     if (due == 0) {
         return true;
     }
-    if (emscripten_get_device_pixel_ratio() != layoutRatio_) {
+    if (emscripten_get_device_pixel_ratio() != deviceRatio_) {
         RefreshLayout();
     }
+    // A gap of a quarter of a second is a hidden tab or a stall, not the cost of drawing.
+    if (lastPaintAt_ >= 0 && milliseconds - lastPaintAt_ < 250) {
+        const int target = Application::TargetFrameRate();
+        if (scaler_.Painted((milliseconds - lastPaintAt_) / 1000.0, 1.0 / (target > 0 ? target : 60))) {
+            RefreshLayout();
+        }
+    }
+    lastPaintAt_ = milliseconds;
     const float seconds = settings_.fixedFrameSeconds ? *settings_.fixedFrameSeconds
                           : previous < 0              ? static_cast<float>(FirstFrameSeconds)
                                          : static_cast<float>((milliseconds - previous) / 1000.0);
@@ -323,7 +338,8 @@ bool WebHost::AnimationFrame(double milliseconds)
 
 void WebHost::RefreshLayout()
 {
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double device = emscripten_get_device_pixel_ratio();
+    const double ratio = scaler_.Ratio(device);
     const Rect rect = FitCanvas(splitrail_window_width(), splitrail_window_height());
     if (rect.width <= 0 || rect.height <= 0) {
         // A window with no area keeps the screen it had.
@@ -344,6 +360,9 @@ void WebHost::RefreshLayout()
     layoutWidth_ = rect.width;
     layoutHeight_ = rect.height;
     layoutRatio_ = ratio;
+    deviceRatio_ = device;
+    DrawScale::Set(static_cast<float>(ratio), static_cast<float>(device));
+    splitrail_draw_scale(ratio, device);
     pointers_.SetSizes(static_cast<int>(rect.width), static_cast<int>(rect.height), pixelWidth_,
                        pixelHeight_);
     if (Screen::Width() != pixelWidth_ || Screen::Height() != pixelHeight_) {
