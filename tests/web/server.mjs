@@ -12,6 +12,7 @@ const types = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 /** Serves `root` on 127.0.0.1 at a free port; resolves to { url, close() }. */
