@@ -21,7 +21,8 @@ EM_JS(void, splitrail_sound_start, (const char* folderText), {
         if (!window.splitrail) return;
         window.splitrail.sound = {
             state: state.context ? state.context.state : "none", started: state.started,
-            decoded: state.decoded, loops: Object.keys(state.loops).filter((n) => state.loops[n].node).length
+            decoded: state.decoded, loops: Object.keys(state.loops).filter((n) => state.loops[n].node).length,
+            gains: state.gains.slice()
         };
     };
     state.report = report;
@@ -136,6 +137,7 @@ EM_JS(void, splitrail_sound_gains, (float effects, float music), {
         state.effects.gain.value = effects;
         state.music.gain.value = music;
     }
+    state.report();
 });
 // clang-format on
 

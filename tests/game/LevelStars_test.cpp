@@ -11,6 +11,9 @@
 #include "platform/services/Haptics.hpp"
 #include "platform/services/Sound.hpp"
 #include "platform/storage/StoredSettings.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Rect.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "support/ShippedAssetsFixture.hpp"
 
 #include <gtest/gtest.h>
@@ -120,4 +123,21 @@ TEST_F(PauseMenuTest, TheSwitchesAreStoredAppliedAndSaidOnTheirLabels)
     EXPECT_FALSE(GameSettings::Stored().sound);
     PauseMenu& again = Menu();
     EXPECT_EQ(again.soundLabel->text, "Sound: off") << "a new scene load reads them back";
+}
+
+TEST_F(PauseMenuTest, TappingThePauseButtonAndThenAScreenSwitchWorksThroughTheEventSystem)
+{
+    PauseMenu& menu = Menu();
+    const auto tap = [&](const GameObject& object) {
+        const Rect r = object.GetComponent<RectTransform>()->ScreenRect();
+        auto& events = runtime.GetService<EventSystem>();
+        events.PointerDown(0, r.Center());
+        events.PointerUp(0, r.Center());
+        Frames(1);
+    };
+    tap(*menu.pauseButton);
+    ASSERT_TRUE(menu.Paused());
+    tap(menu.musicLabel->gameObject());
+    EXPECT_EQ(menu.musicLabel->text, "Music: off");
+    EXPECT_EQ(Sound::Volume(SoundChannel::Music), 0.0f);
 }
