@@ -32,7 +32,9 @@ public:
     /// The shares of the capped ratio the scaler steps through, the full one first.
     static constexpr std::array<double, 5> Steps{1.0, 0.85, 0.7, 0.6, 0.5};
 
+    /// A scaler with the default settings.
     DrawScaler() : DrawScaler(Settings{}) {}
+    /// A scaler that judges by `settings`.
     explicit DrawScaler(Settings settings) : settings_(settings), fastWindows_(settings.fastWindows) {}
 
     /// Pixels to draw per CSS pixel on a device of that ratio.
