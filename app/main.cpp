@@ -58,6 +58,7 @@ int PlayInWindow(const Options& options, bool visible)
 {
     Runtime runtime;
     DesktopHost host(540, 960, "splitrail", !visible);
+    host.SetLetterboxed(true); // the game's portrait shape, whatever the window's
     if (visible && !options.mute) {
         host.EnableSound();
     }
@@ -198,11 +199,12 @@ int Run(int argc, char** argv)
     if (options.levels == "all") {
         return PlayAllLevels(options.dataDir, options.frames);
     }
+    // A window where there is a display to show it, or unseen for a screenshot.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool visible = !options.headless && display;
+    const bool window = visible || !options.screenshot.empty();
     if (!options.replay.empty()) {
-        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-        const bool window = (!options.headless && display) || !options.screenshot.empty();
-        return ReplayRun({options.replay, options.dataDir, window, window && !options.headless && display,
-                          options.screenshot});
+        return ReplayRun({options.replay, options.dataDir, window, visible, options.screenshot});
     }
     if (options.level) {
         LevelProgress::AtLevel(*options.level).Store();
@@ -214,10 +216,9 @@ int Run(int argc, char** argv)
         ~Finish() { FinishAnalyticsUpload(std::move(uploader)); }
     } finish{uploader};
 
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if ((!options.headless && display) || !options.screenshot.empty()) {
+    if (window) {
         try {
-            return PlayInWindow(options, !options.headless && display);
+            return PlayInWindow(options, visible);
         } catch (const DisplayError& error) {
             std::fprintf(stderr, "no window (%s): playing headless\n", error.what());
         }
@@ -230,6 +231,8 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // The game's data directory and window title are its own name's, whatever the executable is called.
+    Engine::Application::SetName("splitrail");
     // Whatever a data file makes a step throw outside the frame loop's containment ends here, as one line
     // after what was already printed.
     try {

@@ -3,7 +3,7 @@
 /// owns one; every row reads it on every pass, so a change shows in the next pass. Sizes in pixels.
 #pragma once
 
-#include "platform/imgui/RectOffset.hpp"
+#include "platform/gui/RectOffset.hpp"
 
 namespace Kelvane {
 

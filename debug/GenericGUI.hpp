@@ -10,8 +10,8 @@
 #include "debug/ValueText.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/imgui/GUI.hpp"
-#include "platform/imgui/Layout.hpp"
+#include "platform/gui/GUI.hpp"
+#include "platform/gui/Layout.hpp"
 
 #include <array>
 #include <exception>

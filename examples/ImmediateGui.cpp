@@ -1,9 +1,9 @@
 // The immediate-mode GUI: controls drawn and handled in the same call inside OnGUI; a button in the
 // corner counts its clicks and a laid-out row of labels shows the count.
 #include "platform/core/GameObject.hpp"
-#include "platform/imgui/GUI.hpp"
-#include "platform/imgui/Layout.hpp"
-#include "platform/imgui/Texture.hpp"
+#include "platform/gui/GUI.hpp"
+#include "platform/gui/Layout.hpp"
+#include "platform/gui/Texture.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/ui/EventSystem.hpp"
 

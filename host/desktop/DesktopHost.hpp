@@ -40,8 +40,9 @@ public:
     /// Multisampling: as many samples as the driver offers.
     static constexpr int AutoSamples = -1;
 
-    /// Opens the window (width by height pixels, with its title) and the GL context.
-    explicit DesktopHost(int width = 540, int height = 960, const std::string& title = "splitrail",
+    /// Opens the window (width by height pixels, with its title: the application's name when empty) and
+    /// the GL context.
+    explicit DesktopHost(int width = 540, int height = 960, const std::string& title = {},
                          bool offscreen = false, int samples = AutoSamples);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
@@ -53,8 +54,8 @@ public:
     /// Every frame this long in game time, however long it takes (a recorded or replayed run); nothing:
     /// the measured time, or the target's length offscreen.
     void SetFixedFrameSeconds(std::optional<float> seconds) { fixedFrameSeconds_ = seconds; }
-    /// False: the whole drawable is the screen, whatever its shape (pictures that are not the game's
-    /// view, such as a level's plan). True, the default: the letterboxed 9:16 view.
+    /// False, the default: the whole drawable is the screen, whatever its shape. True: a centred 9:16
+    /// view with black bars beside it, for a game made for a phone held upright.
     void SetLetterboxed(bool letterboxed);
     /// Draws the runtime's scene as it stands into the back buffer, without running a frame or
     /// presenting it: what SaveScreenshot and ReadPixels then read.
@@ -114,7 +115,7 @@ private:
     std::string renderer_;
     bool offscreen_ = false;
     std::optional<float> fixedFrameSeconds_;
-    bool letterboxed_ = true;
+    bool letterboxed_ = false;
     bool vsyncActive_ = false;
     bool quitRequested_ = false;
 };

@@ -1,17 +1,25 @@
 /// @class Engine::Application
-/// Facts about the running application that game code may ask for: the frame rate it asks the host for,
-/// where its persistent data lives, whether it runs inside the editor (tools and tests set that), and
-/// whether its frames are ever drawn.
-/// The persistent data directory is XDG data home + "/splitrail" unless the command line (`--data-dir`)
-/// or a test sets another; it is created on first use. Safe to call from any thread.
+/// Facts about the running application that game code may ask for: its name, the frame rate it asks the
+/// host for, where its persistent data lives, whether it runs inside the editor (tools and tests set
+/// that), and whether its frames are ever drawn.
+/// The name is the executable's file name unless the program sets one; the persistent data directory is
+/// XDG data home + "/" + the name unless the program (a `--data-dir` option, a test) sets another; it is
+/// created on first use. Safe to call from any thread.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace Engine {
 
 class Application {
 public:
+    /// The application's name: what SetName gave, else the executable's file name. It names the default
+    /// persistent data directory and the window's default title.
+    static std::string Name();
+    /// Names the application (a default data directory not chosen yet follows the new name).
+    static void SetName(std::string name);
+
     /// The frame rate the host paces to; -1 lets the host choose.
     static int TargetFrameRate();
     /// Asks the host for this many frames per second (-1: as fast as the host goes).
@@ -19,7 +27,7 @@ public:
 
     /// The directory for stored settings and save files; created (with its parents) on first use.
     static std::filesystem::path PersistentDataPath();
-    /// Replaces the persistent data directory; an empty path returns to the XDG default.
+    /// Replaces the persistent data directory; an empty path returns to the default (XDG data home + name).
     static void SetPersistentDataPath(std::filesystem::path directory);
 
     /// Whether the program runs inside the editor; always false in the game itself.

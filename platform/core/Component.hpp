@@ -4,15 +4,13 @@
 /// The creation step (Awake) and OnDestroy are for every component; per-frame steps live on Behaviour.
 #pragma once
 
+#include "platform/core/Forward.hpp"
 #include "platform/core/Object.hpp"
 
 #include <string>
 #include <vector>
 
 namespace Engine {
-
-class GameObject;
-class Transform;
 
 class Component : public Object {
 public:
@@ -25,6 +23,7 @@ public:
     /// Whether the object's tag is that one.
     bool CompareTag(std::string_view tag) const;
 
+    // These three forward to the object: their bodies are in CoreTemplates.hpp.
     /// The first component of class T on the same object, or nullptr.
     template <class T> T* GetComponent() const;
     /// The first component of class T on the object or below it, depth first, or nullptr.
@@ -56,5 +55,5 @@ private:
 
 } // namespace Engine
 
-// The templates above need the full scene object.
-#include "platform/core/GameObject.hpp"
+// The template bodies that need the scene object whole, and with them the other core types.
+#include "platform/core/CoreTemplates.hpp"

@@ -4,34 +4,22 @@
 /// with its children and suspends their components.
 #pragma once
 
-#include "platform/core/Component.hpp"
+#include "platform/core/Forward.hpp"
+#include "platform/core/Object.hpp"
 
 #include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
 namespace Engine {
 
-class Behaviour;
-class Scene;
-class Transform;
 template <class T> void NoteInheritedSteps(T& behaviour);
 
-/// The component as a T, or nullptr. A final class has no kin to look for, so its exact type is all
-/// there is to compare: a fraction of the class-tree walk of dynamic_cast, which scene walks do per
-/// component.
-template <class T> T* ComponentCast(Component* component)
-{
-    if constexpr (std::is_final_v<T>) {
-        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
-    } else {
-        return dynamic_cast<T*>(component);
-    }
-}
+/// The component as a T, or nullptr (the body, which needs the component whole, is in CoreTemplates.hpp).
+template <class T> T* ComponentCast(Component* component);
 
 class GameObject final : public Object {
 public:
@@ -165,12 +153,6 @@ private:
     bool activeInHierarchy_ = true;
 };
 
-} // namespace Engine
-
-#include "platform/core/Transform.hpp"
-
-namespace Engine {
-
 template <class F> bool GameObject::VisitDepthFirst(bool includeInactive, F&& visit) const
 {
     if (!includeInactive && !activeInHierarchy_) {
@@ -187,17 +169,7 @@ template <class F> bool GameObject::VisitDepthFirst(bool includeInactive, F&& vi
     return true;
 }
 
-template <class T> T* Component::GetComponent() const
-{
-    return gameObject_->GetComponent<T>();
-}
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
-{
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
-}
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
-{
-    return gameObject_->GetComponentsInChildren<T>(includeInactive);
-}
-
 } // namespace Engine
+
+// The template bodies that need the components whole, and with them the other core types.
+#include "platform/core/CoreTemplates.hpp"

@@ -143,5 +143,3 @@ template <class T> T* Scene::FindFirstObjectByType() const
 }
 
 } // namespace Engine
-
-#include "platform/core/Behaviour.hpp"

@@ -1,7 +1,7 @@
 /// @class Engine::Transform
 /// Transform: position, rotation and scale of a scene object, local (relative to the parent) and world.
-/// Every scene object has exactly one, created with it. Left-handed, +Y up, +Z forward; Euler angles in
-/// degrees, applied Z, then X, then Y; world Euler angles read back in 0..360. World values are cached and
+/// Every scene object has exactly one, created with it. Axes, angles and Euler order are the engine's
+/// (Vector3.hpp); world Euler angles read back in 0..360 as well. World values are cached and
 /// recomputed only after a change above or at this transform. Readers that keep derived data (physics,
 /// drawing) learn of changes through the change stamp, or through one observer that is told at once.
 #pragma once

@@ -1,11 +1,9 @@
 /// @struct Engine::Quaternion
 /// A rotation as a unit quaternion of 32-bit floats. Plain value type; default-constructed it is the
-/// identity. Conventions of the whole engine layer:
-///   left-handed coordinates: +X right, +Y up, +Z forward; angles in degrees at every API;
-///   Euler(x, y, z) turns about Z first, then X, then Y:
-///     Euler(x, y, z) == AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward);
+/// identity. The engine's conventions are stated once, in Vector3.hpp; for rotations they mean:
+///   Euler(x, y, z) == AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward);
 ///   EulerAngles() reads each angle back in [0, 360); a positive angle about an axis turns by the
-///   left-hand rule, so AngleAxis(90, Up) * Forward == Right. Floats are 32-bit.
+///   left-hand rule, so AngleAxis(90, Up) * Forward == Right.
 /// Composition: (a * b) * v == a * (b * v). Equality means the same rotation (q and -q are equal).
 #pragma once
 

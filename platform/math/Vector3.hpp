@@ -1,6 +1,6 @@
 /// @struct Engine::Vector3
 /// A 3D vector of 32-bit floats: positions, directions and scales. Plain value type.
-/// Conventions of the whole engine layer:
+/// Conventions of the whole engine layer, stated here alone:
 ///   left-handed coordinates: +X right, +Y up, +Z forward; angles in degrees at every API;
 ///   Euler angles are applied Z first, then X, then Y, and read back in 0..360; floats are 32-bit.
 /// Equality is approximate (squared distance below 1e-10); Cross is the usual component formula, so

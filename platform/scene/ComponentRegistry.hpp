@@ -38,6 +38,9 @@ struct ComponentType {
     std::optional<FieldProblem> (*validate)(const Component&) = nullptr;
     /// A member the Reflect declaration does not account for (ReflectCoverage.hpp); empty when none.
     std::string layoutProblem;
+    /// The source file that registered the type (SPLITRAIL_COMPONENT's), empty when not known. Two classes
+    /// of one name in one program share their type information; where they were registered tells them apart.
+    std::string origin;
 };
 
 namespace detail {
@@ -52,11 +55,14 @@ concept Validates = requires(const T& component)
 
 class ComponentRegistry {
 public:
-    /// Adds a type; a second type under a taken name is refused with an error line (returns false). A
-    /// type whose Reflect leaves a member unaccounted for is registered with an error line naming it.
+    /// Adds a type; a second class under a taken name is refused with one error line naming both (returns
+    /// false), also when the two are distinct classes of the same name, which share their type information
+    /// (told apart by their origins). A type whose Reflect leaves a member unaccounted for is registered
+    /// with an error line naming it.
     static bool Register(ComponentType type);
-    /// Registers T under the last part of qualifiedName (what SPLITRAIL_COMPONENT expands to).
-    template <class T> static bool Register(std::string_view qualifiedName)
+    /// Registers T under the last part of qualifiedName, from the source file origin (what
+    /// SPLITRAIL_COMPONENT expands to).
+    template <class T> static bool Register(std::string_view qualifiedName, std::string_view origin = {})
     {
         static_assert(std::is_base_of_v<Component, T>, "SPLITRAIL_COMPONENT takes a component type");
         ComponentType type;
@@ -73,6 +79,7 @@ public:
             static_cast<T&>(component).Reflect(visitor);
         };
         type.layoutProblem = UnlistedMembers<T>(type.name);
+        type.origin = std::string(origin);
         if constexpr (detail::Validates<T>) {
             type.validate = [](const Component& component) {
                 return static_cast<const T&>(component).Validate();
@@ -106,5 +113,5 @@ public:
 #define SPLITRAIL_COMPONENT(Type)                                                                            \
     namespace {                                                                                              \
     [[maybe_unused]] const bool SPLITRAIL_COMPONENT_JOIN(splitrailComponentRegistered, __LINE__) =           \
-        ::Engine::ComponentRegistry::Register<Type>(#Type);                                                  \
+        ::Engine::ComponentRegistry::Register<Type>(#Type, __FILE__);                                        \
     }

@@ -7,6 +7,8 @@
 /// builds into a private storage scene and only then moves the roots into the destination. Files nested
 /// too deep for the recursive walks over trees are refused (see MaxObjectDepth and MaxJsonDepth), and so
 /// is a component whose type's Validate rejects what was loaded (a curve without nodes).
+/// There is no SceneFile.cpp: reading and writing share only the format's vocabulary
+/// (SceneFileFormat.hpp), so Read, Load and LoadText are in SceneReader.cpp and Write in SceneWriter.cpp.
 #pragma once
 
 #include "platform/core/Scene.hpp"

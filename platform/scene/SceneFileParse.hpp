@@ -21,6 +21,7 @@ inline constexpr int MaxJsonDepth = 1024;
 /// A text refused as JSON, with the place in the scene's terms when it is known.
 class JsonRefusal : public FormatError {
 public:
+    /// A refusal with its message and its place.
     JsonRefusal(const std::string& what, Where where) : FormatError(what), where(std::move(where)) {}
     /// The object, component and field the refused text lies in, as far as they are known.
     Where where;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace Engine::SettingsFile {
 
@@ -30,6 +31,8 @@ struct Connection {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     ///@}
+    /// The directory of the private copy read in place of the file, removed with the connection.
+    std::filesystem::path privateCopy;
 
     Connection() = default;
     Connection(const Connection&) = delete;
@@ -40,6 +43,10 @@ struct Connection {
             sqlite3_finalize(statement);
         }
         sqlite3_close_v2(db);
+        if (!privateCopy.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(privateCopy, ignored);
+        }
     }
 };
 
@@ -67,7 +74,8 @@ struct OpenAttempt {
 OpenAttempt OpenPatiently(const std::filesystem::path& file, std::string& passed);
 
 /// Opens a file that `failed` could not open to write, to read what it holds: through its lock and log
-/// when that works, else the main file alone (`logUnseen` says whether its log then held changes).
+/// when that works, else a private copy of the file and its log, else the main file alone (`logUnseen`
+/// says whether its log then held changes).
 /// Nothing when nothing is stored or it cannot be read either; a damaged file is left as it is.
 std::optional<OpenAttempt> OpenForReading(const std::filesystem::path& file, const OpenAttempt& failed,
                                           bool& logUnseen);

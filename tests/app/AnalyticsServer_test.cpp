@@ -180,6 +180,7 @@ AnalyticsUploader::Settings SettingsFor(const Server& server, const std::filesys
     settings.firstBackoff = 10ms;
     settings.longestBackoff = 50ms;
     settings.poll = 10ms;
+    settings.linger = 0ms;
     return settings;
 }
 
@@ -359,37 +360,50 @@ TEST(AnalyticsServerTest, AFullDiskOnlyDelaysTheMarkAndResendsAreStoredOnce)
     EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << ::testing::PrintToString(log.Texts());
 }
 
-TEST(AnalyticsServerTest, LoadManyPlayersAtOnce)
+namespace {
+
+/// Reports per second one server takes from `players` uploaders at once, `reportsEach` each, in batches
+/// of at most `batch`.
+double Throughput(const Server& server, int players, int reportsEach, std::size_t batch)
 {
-    const Server server = SharedServer();
-    constexpr int Players = 16;
-    constexpr int ReportsEach = 2000;
     TempDir root;
-    // The players' files are the test's setup, not what it measures: no flush to disk for each line.
+    // The players' files are the setup, not what is measured: no flush to disk for each line.
     DurableWrites::SetFlushesToDisk(false);
-    for (int player = 0; player < Players; ++player) {
+    for (int player = 0; player < players; ++player) {
         std::filesystem::create_directories(root / std::to_string(player));
-        WriteReports(root / std::to_string(player), ReportsEach);
+        WriteReports(root / std::to_string(player), reportsEach);
     }
-    const std::string run = std::to_string(::getpid());
+    const std::string run = "load-" + std::to_string(::getpid()) + "-" + std::to_string(batch) + "-";
     const auto started = std::chrono::steady_clock::now();
     {
         std::vector<std::unique_ptr<AnalyticsUploader>> uploaders;
-        for (int player = 0; player < Players; ++player) {
-            auto settings = SettingsFor(server, root / std::to_string(player),
-                                        "load-" + run + "-" + std::to_string(player));
+        for (int player = 0; player < players; ++player) {
+            auto settings = SettingsFor(server, root / std::to_string(player), run + std::to_string(player));
+            settings.batchReports = batch;
             uploaders.push_back(std::make_unique<AnalyticsUploader>(std::move(settings)));
         }
         for (auto& uploader : uploaders) {
-            ASSERT_TRUE(DeliverAll(*uploader));
+            EXPECT_TRUE(DeliverAll(*uploader));
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     DurableWrites::SetFlushesToDisk(true);
-    const auto rows = server.Query(
-        "SELECT count() AS n FROM splitrail.reports FINAL WHERE install_id LIKE 'load-" + run + "-%'");
-    EXPECT_EQ(std::stoull(rows.at(0)["n"].get<std::string>()), std::uint64_t{Players} * ReportsEach);
-    // A figure, not a limit: the machine may be loaded.
-    std::printf("load: %d players, %d reports in %.2f s: %.0f reports/s\n", Players, Players * ReportsEach,
-                seconds, Players * ReportsEach / seconds);
+    const auto rows =
+        server.Query("SELECT count() AS n FROM splitrail.reports FINAL WHERE install_id LIKE '" + run + "%'");
+    EXPECT_EQ(std::stoull(rows.at(0)["n"].get<std::string>()), std::uint64_t(players) * reportsEach);
+    return players * reportsEach / seconds;
+}
+
+} // namespace
+
+TEST(AnalyticsServerTest, LoadManyPlayersAtOnce)
+{
+    const Server server = SharedServer();
+    // Figures, not limits: the machine may be loaded. Big batches are a backlog after an outage; batches of
+    // two are players online, who send a start and a finish at a time.
+    const double backlog = Throughput(server, 16, 2000, 500);
+    const double online = Throughput(server, 16, 200, 2);
+    std::printf("load: one server took %.0f reports/s in batches of 500 and %.0f reports/s in batches of 2 "
+                "from 16 players at once\n",
+                backlog, online);
 }

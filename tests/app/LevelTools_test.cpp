@@ -119,6 +119,23 @@ TEST(LevelTools, ValidateGivesOneLocatedLineForEachFaultOfALevelFile)
                R"({"instance": "prefabs/Track", "overrides": {"Spline":
                    {"nodes": [[0, 0, 0], [0, 0, 60], [1.3e11, 0, 120]]}}})"),
          "the game reported: RailTrack on 'Track': a curve "},
+        // What the bot runs into names the object and field to change, not the level.
+        {"UnreachableGate", Level(Gate(R"({"Shape": {"type": 3}, "TrackPlacement": {"distance": 40}})")),
+         "object 'Small/Pieces/GateSpread': component 'Shape': field 'type': 3: the legs reach leg positions "
+         "-1 to 1 (the runner's offset), so no leg position passes the gate"},
+        {"GatesTooClose",
+         Level(R"({"instance": "prefabs/GateClosed", "overrides": {"TrackPlacement": {"distance": 40}}},
+                  {"instance": "prefabs/GateSpread", "overrides": {"TrackPlacement": {"distance": 40.5}}})"),
+         "object 'Small/Pieces/GateSpread': component 'TrackPlacement': field 'distance': the gate threw the "
+         "runner back 1 time: at 40.5 it is 0.5 after the gate 'Small/Pieces/GateClosed' (at 40.0), too "
+         "close "
+         "for the legs to change from -1 to 1"},
+        {"StandingStill",
+         Level(Gate(R"({"TrackPlacement": {"distance": 40}})"), R"({"instance": "prefabs/FinishLine"})",
+               R"({"instance": "prefabs/Runner", "overrides": {"Player": {"moveSpeed": 0}}})"),
+         "object 'Small/Runner': component 'Player': field 'moveSpeed': 0: the runner never moves forward "
+         "(it "
+         "must be above 0)"},
         {"NothingToDo", Level(""),
          "object 'Small': won without steering: nothing on the track asks the legs to move"},
     };

@@ -77,6 +77,7 @@ protected:
         settings.firstBackoff = 1ms;
         settings.longestBackoff = 5ms;
         settings.poll = 5ms;
+        settings.linger = 0ms;
         return settings;
     }
 
@@ -245,4 +246,24 @@ TEST_F(AnalyticsUploaderTest, ThroughHttpEveryFaultLeavesTheReportsQueuedWithOne
             EXPECT_TRUE(errors.empty());
         }
     }
+}
+
+TEST_F(AnalyticsUploaderTest, APlayerOnlineSendsARequestEverySoOftenNotOneAReport)
+{
+    Write(1);
+    auto transport = std::make_shared<ScriptedTransport>();
+    auto settings = Settings(transport);
+    settings.linger = 1h;
+    AnalyticsUploader uploader(std::move(settings));
+    for (int i = 0; i < 500 && uploader.Delivered() < 1; ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_EQ(uploader.Delivered(), 1u);
+    Write(3);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(transport->Bodies().size(), 1u) << "the next batch waits";
+    // The end of a run sends what is left at once.
+    EXPECT_TRUE(uploader.Flush(10s));
+    EXPECT_EQ(transport->Bodies().size(), 2u);
+    EXPECT_EQ(Rows({transport->Bodies().back()}).size(), 3u);
 }

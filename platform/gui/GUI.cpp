@@ -1,7 +1,7 @@
-#include "platform/imgui/GUI.hpp"
+#include "platform/gui/GUI.hpp"
 
-#include "platform/imgui/Context.hpp"
-#include "platform/imgui/Layout.hpp"
+#include "platform/gui/Context.hpp"
+#include "platform/gui/Layout.hpp"
 
 namespace Engine::GUI {
 

@@ -6,8 +6,8 @@
 /// (margins add, they do not overlap). Call from OnGUI, with every BeginHorizontal matched.
 #pragma once
 
-#include "platform/imgui/LayoutOption.hpp"
-#include "platform/imgui/Style.hpp"
+#include "platform/gui/LayoutOption.hpp"
+#include "platform/gui/Style.hpp"
 
 #include <initializer_list>
 #include <span>

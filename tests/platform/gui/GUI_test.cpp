@@ -1,8 +1,8 @@
-#include "platform/imgui/GUI.hpp"
+#include "platform/gui/GUI.hpp"
 
 #include "GuiFixture.hpp"
-#include "platform/imgui/FontMetrics.hpp"
-#include "platform/imgui/Layout.hpp"
+#include "platform/gui/FontMetrics.hpp"
+#include "platform/gui/Layout.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventHandlers.hpp"
 #include "platform/ui/Image.hpp"

@@ -6,7 +6,7 @@
 /// background in `borderColor`. A clear colour draws nothing.
 #pragma once
 
-#include "platform/imgui/RectOffset.hpp"
+#include "platform/gui/RectOffset.hpp"
 #include "platform/math/Color.hpp"
 #include "platform/ui/Text.hpp"
 

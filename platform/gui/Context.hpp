@@ -9,10 +9,10 @@
 /// no allocation per pass once warm.
 #pragma once
 
-#include "platform/imgui/DrawList.hpp"
-#include "platform/imgui/LayoutOption.hpp"
-#include "platform/imgui/Skin.hpp"
-#include "platform/imgui/Texture.hpp"
+#include "platform/gui/DrawList.hpp"
+#include "platform/gui/LayoutOption.hpp"
+#include "platform/gui/Skin.hpp"
+#include "platform/gui/Texture.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/ui/Rect.hpp"
 

@@ -1,4 +1,6 @@
-#include "platform/imgui/FontMetrics.hpp"
+#include "platform/gui/FontMetrics.hpp"
+
+#include "platform/gui/FontFiles.hpp"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +20,6 @@
 namespace Engine::GUI::FontMetrics {
 namespace {
 
-constexpr const char* FontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float FixedAdvance = 0.55f;
 constexpr char32_t Replacement = '?';
 
@@ -28,7 +29,7 @@ public:
     Advances()
     {
         table_.fill(FixedAdvance);
-        std::ifstream file(FontPath, std::ios::binary);
+        std::ifstream file(FontFiles::Regular, std::ios::binary);
         data_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         const auto* bytes = reinterpret_cast<const unsigned char*>(data_.data());
         if (data_.empty() || !stbtt_InitFont(&font_, bytes, stbtt_GetFontOffsetForIndex(bytes, 0))) {

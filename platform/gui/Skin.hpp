@@ -3,7 +3,7 @@
 /// belongs to the runtime's GUI context (GUI::CurrentSkin()); a change shows from the next call on.
 #pragma once
 
-#include "platform/imgui/Style.hpp"
+#include "platform/gui/Style.hpp"
 
 namespace Engine::GUI {
 

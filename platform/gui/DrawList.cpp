@@ -1,4 +1,4 @@
-#include "platform/imgui/DrawList.hpp"
+#include "platform/gui/DrawList.hpp"
 
 namespace Engine::GUI {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/GameObject.hpp"
-#include "platform/imgui/GUI.hpp"
+#include "platform/gui/GUI.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "support/RuntimeFixture.hpp"
 

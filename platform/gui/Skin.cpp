@@ -1,4 +1,4 @@
-#include "platform/imgui/Skin.hpp"
+#include "platform/gui/Skin.hpp"
 
 namespace Engine::GUI {
 

@@ -1,7 +1,7 @@
-#include "platform/imgui/Context.hpp"
+#include "platform/gui/Context.hpp"
 
 #include "platform/core/Log.hpp"
-#include "platform/imgui/FontMetrics.hpp"
+#include "platform/gui/FontMetrics.hpp"
 #include "platform/loop/Screen.hpp"
 #include "platform/ui/EventSystem.hpp"
 

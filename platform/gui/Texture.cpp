@@ -1,4 +1,4 @@
-#include "platform/imgui/Texture.hpp"
+#include "platform/gui/Texture.hpp"
 
 namespace Engine::GUI {
 

@@ -4,9 +4,9 @@
 /// pixels with the origin at the top-left corner, +Y down. GUI::Layout places elements automatically.
 #pragma once
 
-#include "platform/imgui/DrawList.hpp"
-#include "platform/imgui/Skin.hpp"
-#include "platform/imgui/Texture.hpp"
+#include "platform/gui/DrawList.hpp"
+#include "platform/gui/Skin.hpp"
+#include "platform/gui/Texture.hpp"
 #include "platform/ui/Rect.hpp"
 
 namespace Engine::GUI {

@@ -1,4 +1,5 @@
-#include "platform/imgui/FontMetrics.hpp"
+#include "platform/gui/FontFiles.hpp"
+#include "platform/gui/FontMetrics.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ TEST(FontMetrics, WidthsAddUpAndGrowWithTheSize)
 
 TEST(FontMetrics, TheShippedFaceIsProportional)
 {
-    if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
+    if (!std::filesystem::exists(Engine::FontFiles::Regular)) {
         GTEST_SKIP() << "DejaVu Sans is not installed: widths use the fixed advance";
     }
     EXPECT_TRUE(FontMetrics::FromFontFile());
