@@ -19,9 +19,12 @@ void RunnerJuice::Start()
     }
     if (player_ && player_->animator) {
         const Transform& model = player_->animator->transform();
-        restScale_ = model.LocalScale();
         restPosition_ = model.LocalPosition();
         restRotation_ = model.LocalRotation();
+        body_ = model.Find(bodyName);
+        if (body_) {
+            restScale_ = body_->LocalScale();
+        }
     }
 }
 
@@ -57,15 +60,15 @@ void RunnerJuice::Update()
         model.SetLocalPosition(restPosition_ + Vector3{0, -0.55f * drop, 0.5f * drop});
         return;
     }
-    if (squashAge_ < squashSeconds) {
+    if (squashAge_ < squashSeconds && body_) {
         squashAge_ += dt;
         const float t = Mathf::Clamp01(squashAge_ / squashSeconds);
         // Down and wide, then back through a little stretch.
         const float amount = std::sin(t * Mathf::Pi * 1.5f) * (1 - t) * squash;
-        model.SetLocalScale({restScale_.x * (1 + amount * 0.6f), restScale_.y * (1 - amount),
-                             restScale_.z * (1 + amount * 0.6f)});
+        body_->SetLocalScale({restScale_.x * (1 + amount * 0.6f), restScale_.y * (1 - amount),
+                              restScale_.z * (1 + amount * 0.6f)});
         if (squashAge_ >= squashSeconds) {
-            model.SetLocalScale(restScale_);
+            body_->SetLocalScale(restScale_);
         }
     }
 }

@@ -1,6 +1,7 @@
-// RunnerJuice: the runner's body answers what happens to it, in game time: a squash and stretch when it
-// passes a gate, and on a loss a stumble that topples it forward and down instead of a freeze. It moves
-// the runner's model (the Player's animator object) only, around the model's rest pose, which it keeps.
+// RunnerJuice: the runner's body answers what happens to it, in game time: a squash and stretch of its
+// torso (the model's child `bodyName`) when it passes a gate, and on a loss a stumble that topples the
+// whole model (the Player's animator object) forward and down instead of a freeze, once its legs are off.
+// The squash leaves the legs, and with them their triggers, where they are: it changes nothing in play.
 #pragma once
 
 #include "game/Player.hpp"
@@ -9,8 +10,11 @@
 #include "platform/math/Quaternion.hpp"
 #include "platform/math/Vector3.hpp"
 
+#include <string>
+
 class RunnerJuice : public Engine::Behaviour {
 public:
+    std::string bodyName = "Body";
     float squashSeconds = 0.22f;
     /// Share the model is squashed by at the height of a squash.
     float squash = 0.18f;
@@ -20,11 +24,13 @@ public:
 
     template <class V> void Reflect(V& v)
     {
+        v("bodyName", bodyName);
         v("squashSeconds", squashSeconds);
         v("squash", squash);
         v("fallSeconds", fallSeconds);
         v("fallAngle", fallAngle);
         v.Transient("player", player_);
+        v.Transient("body", body_);
         v.Transient("restScale", restScale_);
         v.Transient("restPosition", restPosition_);
         v.Transient("restRotation", restRotation_);
@@ -43,6 +49,7 @@ protected:
 
 private:
     Engine::Ref<Player> player_;
+    Engine::Ref<Engine::Transform> body_;
     Engine::Vector3 restScale_ = Engine::Vector3::One();
     Engine::Vector3 restPosition_;
     Engine::Quaternion restRotation_;
