@@ -68,7 +68,8 @@ EM_JS(void, splitrail_sound_start, (const char* folderText), {
             console.error("Audio: the sounds folder '" + folder + "' cannot be read: " + error);
         }
         names.forEach((file) => {
-            const name = file.replace(/\.[^.]*$/, "");
+            const dot = file.lastIndexOf(".");
+            const name = dot > 0 ? file.slice(0, dot) : file;
             const bytes = FS.readFile(folder + "/" + file);
             context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
                 .then((buffer) => {
