@@ -20,6 +20,7 @@ public:
     /// The page's delivery, or nullptr when no endpoint is configured.
     static std::unique_ptr<WebAnalytics> Start();
 
+    /// Delivers with `settings`; Start() makes them from the page's configuration.
     explicit WebAnalytics(AnalyticsDelivery::Settings settings);
 
     /// Once a frame: reads an answer that came, or starts the next request that is due.
