@@ -12,7 +12,7 @@ shot() {
   SDL_VIDEODRIVER=offscreen "$game" --data-dir "$data" "$@" >/dev/null
   echo "${*: -1}"
 }
-shot --autoplay --frames 560 --screenshot docs/gate-pass.png
+shot --autoplay --frames 540 --screenshot docs/gate-pass.png
 shot --autoplay --frames 2160 --screenshot docs/win-stars.png
 shot --replay docs/shots/loss.jsonl --screenshot docs/loss-reason.png
 shot --replay docs/shots/settings.jsonl --screenshot docs/settings.png

@@ -44,7 +44,7 @@ test("the page is silent until the first tap, then its audio runs and plays the 
 
 // The pause button's middle on a 540 x 960 page, and the music switch's on the pause screen, in CSS pixels
 // (the scene's canvas has 0.289 CSS pixels a unit there).
-const pauseButton = { x: 540 - 110 * 0.289, y: 600 * 0.289 };
+const pauseButton = { x: 540 - 120 * 0.289, y: 600 * 0.289 };
 const musicSwitch = { x: 270, y: 480 + 210 * 0.289 };
 
 test("the pause button pauses, the music switch silences the music, and both survive a reload", async () => {
