@@ -2,7 +2,7 @@
 # index.js, index.wasm and index.data (the game's data and fonts, preloaded into the page's file system).
 # It compiles the layers the game needs, the shared GL drawing and the web host, from the same sources as
 # the executable. What they need comes from Debian, nothing from the network: nlohmann-json, fmt (in its
-# header-only mode) and stb are headers, reached through a folder of links to those headers alone (the
+# header-only mode), stb and tinygltf are headers, reached through a folder of links to those headers alone (the
 # system's include folder holds a C library that is not Emscripten's); Dear ImGui and SQLite are compiled
 # from their Debian source packages, which scripts/setup-web.sh fetches into SPLITRAIL_WEB_SOURCES.
 enable_language(C)
@@ -36,7 +36,7 @@ add_compile_options(-Wno-overloaded-virtual -Wno-potentially-evaluated-expressio
 
 set(web_headers ${PROJECT_BINARY_DIR}/web-headers)
 file(MAKE_DIRECTORY ${web_headers})
-foreach(folder nlohmann fmt stb)
+foreach(folder nlohmann fmt stb tiny_gltf.h)
   file(REMOVE ${web_headers}/${folder})
   file(CREATE_LINK /usr/include/${folder} ${web_headers}/${folder} SYMBOLIC)
 endforeach()
