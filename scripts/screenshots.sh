@@ -19,6 +19,6 @@ shot() {
   echo "${*: -1}"
 }
 shot --autoplay --frames 540 --screenshot docs/gate-pass.png
-shot --autoplay --frames 2160 --screenshot docs/win-stars.png
-shot --replay docs/shots/loss.jsonl --screenshot docs/loss-reason.png
-shot --replay docs/shots/settings.jsonl --screenshot docs/settings.png
+shot --autoplay --frames 1340 --screenshot docs/win-stars.png
+shot --replay "$PWD/docs/shots/loss.jsonl" --screenshot docs/loss-reason.png
+shot --replay "$PWD/docs/shots/settings.jsonl" --screenshot docs/settings.png
