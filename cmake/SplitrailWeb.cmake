@@ -119,7 +119,9 @@ foreach(font IN LISTS fonts)
 endforeach()
 add_custom_target(splitrail_page_fonts DEPENDS ${page_fonts})
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-set(page_files ${PROJECT_SOURCE_DIR}/host/web/page/shell.html ${PROJECT_SOURCE_DIR}/host/web/page/page.js)
+set(page_files ${PROJECT_SOURCE_DIR}/host/web/page/shell.html ${PROJECT_SOURCE_DIR}/host/web/page/page.js
+  ${PROJECT_SOURCE_DIR}/host/web/page/sw.js ${PROJECT_SOURCE_DIR}/host/web/page/manifest.webmanifest
+  ${PROJECT_SOURCE_DIR}/host/web/page/icon-192.png ${PROJECT_SOURCE_DIR}/host/web/page/icon-512.png)
 
 file(GLOB page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/*.cpp)
 add_executable(splitrail_page ${page_sources})
@@ -137,6 +139,11 @@ target_link_options(splitrail_page PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency])
+# The app manifest, the icons and the service worker that lets the page install and play offline.
+add_custom_command(TARGET splitrail_page POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -P ${PROJECT_SOURCE_DIR}/cmake/SplitrailOffline.cmake
+  VERBATIM)
 # Compressed copies beside the page's files, for a server that sends them as they are (the test server
 # does) instead of compressing each visit; gzip keeps each file's time on its copy.
 add_custom_command(TARGET splitrail_page POST_BUILD

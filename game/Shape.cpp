@@ -54,11 +54,15 @@ void Shape::Accepted()
     }
     Tween::Color(renderer->material(), "_Color", Color(0, 1, 0, 1), 0.25f);
 
-    const Vector3 figure = shape->LocalScale();
+    // The pipe runs across the track just in front of the camera: grown fat it would sweep a bar over the
+    // bottom of the screen, so it stretches a little along its length and thins away instead.
+    const Vector3 own = pipe->LocalScale();
     Ref<GameObject> gate(gameObject());
-    Tween::LocalScale(*pipe, figure * 2.0f, 0.33f).SetEase(Ease::Linear).OnComplete([gate] {
-        if (gate) {
-            Destroy(gate.Get());
-        }
-    });
+    Tween::LocalScale(*pipe, Vector3{own.x * ThinShare, own.y * StretchShare, own.z * ThinShare}, 0.33f)
+        .SetEase(Ease::Linear)
+        .OnComplete([gate] {
+            if (gate) {
+                Destroy(gate.Get());
+            }
+        });
 }

@@ -1,7 +1,7 @@
 // Shape: a gate on the track that demands one leg position (`type`). On a match it plays its acceptance:
-// collider off, figure hidden, pipe tweened green and grown to twice the figure's scale, then the whole
-// gate is destroyed when the growth ends (0.33 s). A mismatch is the runner's business (it flashes red).
-// What both effects need is made on the gate's first frame, so passing or flashing it in play allocates
+// collider off, figure hidden, pipe tweened green while it stretches along its length and thins away,
+// then the whole gate is destroyed when that ends (0.33 s). A mismatch is the runner's business (it flashes
+// red). What both effects need is made on the gate's first frame, so passing or flashing it in play allocates
 // nothing.
 #pragma once
 
@@ -11,6 +11,10 @@
 
 class Shape final : public Engine::Behaviour {
 public:
+    /// What the pipe's length and thickness become over an acceptance, as shares of its own.
+    static constexpr float StretchShare = 1.25f;
+    static constexpr float ThinShare = 0.05f;
+
     /// The leg position the gate demands.
     int type = 0;
     /// The gate's visible figure; its parent carries the collider the legs touch.

@@ -1,5 +1,6 @@
-// Makes the game's sound effects: short synthesised tones and noise bursts under simple envelopes,
-// written as 16-bit mono WAV files under a folder (`splitrail_soundmaker assets/sounds`). Nothing is
+// Makes the game's sounds: short synthesised tones and noise bursts under simple envelopes, two seamless
+// loops (the rail slide and the music), written as 16-bit mono WAV files under a folder
+// (`splitrail_soundmaker assets/sounds`). Nothing is
 // recorded or downloaded; the noise comes from a fixed seed, so every run writes the same bytes. Change a
 // sound here and run the tool again rather than editing the files.
 #include <algorithm>
@@ -156,6 +157,107 @@ Samples Loss()
     return out;
 }
 
+Samples Whoosh()
+{
+    // Air past the ear: noise whose brightness and loudness swell and fall in a quarter of a second.
+    constexpr float Seconds = 0.26f;
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> white(-1, 1);
+    const int count = static_cast<int>(Seconds * SampleRate);
+    Samples out(static_cast<std::size_t>(count));
+    float low = 0;
+    float lower = 0;
+    for (int i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count);
+        const float swell = static_cast<float>(std::sin(std::numbers::pi * t));
+        // The smoothing opens toward the middle: the sound brightens as it passes.
+        const float smoothing = 0.93f - 0.25f * swell;
+        low = low * smoothing + white(random) * (1 - smoothing);
+        lower = lower * 0.6f + low * 0.4f;
+        out[static_cast<std::size_t>(i)] = (low - lower * 0.5f) * swell * swell;
+    }
+    return out;
+}
+
+/// Makes `out` loop without a click: its last `fade` seconds are blended into its start and cut off.
+void CloseLoop(Samples& out, float fade)
+{
+    const auto overlap = std::min(static_cast<std::size_t>(fade * SampleRate), out.size() / 2);
+    const std::size_t keep = out.size() - overlap;
+    for (std::size_t i = 0; i < overlap; ++i) {
+        const float share = static_cast<float>(i) / static_cast<float>(overlap);
+        out[i] = out[i] * share + out[keep + i] * (1 - share);
+    }
+    out.resize(keep);
+}
+
+Samples RailSlide()
+{
+    // Metal sliding on metal: a grainy hiss over a low buzz and a faint high ring, one seamless second.
+    constexpr float Seconds = 1.2f;
+    const int count = static_cast<int>(Seconds * SampleRate);
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> white(-1, 1);
+    Samples out(static_cast<std::size_t>(count));
+    float hiss = 0;
+    double buzz = 0;
+    double ring = 0;
+    for (int i = 0; i < count; ++i) {
+        hiss = hiss * 0.55f + white(random) * 0.45f;
+        buzz += 110.0 / SampleRate;
+        ring += 2350.0 / SampleRate;
+        const float t = static_cast<float>(i) / SampleRate;
+        // A slow wobble in the grain, as of a rail's joints passing.
+        const float wobble = 0.8f + 0.2f * static_cast<float>(std::sin(2 * std::numbers::pi * 5 * t));
+        out[static_cast<std::size_t>(i)] =
+            hiss * 0.5f * wobble + Shape(Wave::Triangle, buzz) * 0.12f + Shape(Wave::Sine, ring) * 0.05f;
+    }
+    CloseLoop(out, 0.2f);
+    return out;
+}
+
+/// Adds `part` into the loop `into` (its length fixed), `at` seconds in; what passes its end wraps.
+void AddWrapped(Samples& into, const Samples& part, float at)
+{
+    const auto start = static_cast<std::size_t>(at * SampleRate);
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        into[(start + i) % into.size()] += part[i];
+    }
+}
+
+Samples Music()
+{
+    // Four bars at 132 beats a minute over C, G, A minor and F: a plucked bass on the beats, a soft
+    // arpeggio in eighths and a tick on the off-beats. Tails that pass the end wrap to the start.
+    constexpr float Beat = 60.0f / 132.0f;
+    constexpr int Bars = 4;
+    Samples out(static_cast<std::size_t>(Bars * 4 * Beat * SampleRate), 0.0f);
+    const auto note = [](int semitonesFromA4) {
+        return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
+    };
+    // Root (from A4) and the chord's three tones of each bar.
+    const int roots[Bars] = {-9, -2, 0, -4};
+    const int chords[Bars][3] = {{3, 7, 10}, {-2, 2, 5}, {0, 3, 7}, {-4, 0, 3}};
+    for (int bar = 0; bar < Bars; ++bar) {
+        for (int beat = 0; beat < 4; ++beat) {
+            const float at = (static_cast<float>(bar * 4 + beat)) * Beat;
+            const float bass = note(roots[bar] - 24);
+            AddWrapped(out, Make({bass, bass, Beat * 0.9f, Wave::Triangle, 0.5f, 0.02f}), at);
+            AddWrapped(out,
+                       Noise(0.04f, 0.12f, 0.0001f, 0.1f, static_cast<std::uint32_t>(100 + bar * 4 + beat)),
+                       at + Beat / 2);
+            for (int half = 0; half < 2; ++half) {
+                const int step = beat * 2 + half;
+                const int tone = chords[bar][step % 3] + (step >= 4 ? 12 : 0);
+                const float hz = note(tone);
+                AddWrapped(out, Make({hz, hz, Beat * 0.45f, Wave::Square, 0.16f, 0.004f}),
+                           at + static_cast<float>(half) * Beat / 2);
+            }
+        }
+    }
+    return out;
+}
+
 // ---- writing -------------------------------------------------------------------------------------------
 
 void PutLittleEndian(std::string& out, std::uint32_t value, int bytes)
@@ -218,7 +320,7 @@ int main(int argc, char** argv)
     }
     const std::pair<const char*, Samples> sounds[] = {
         {"Start", Start()}, {"GatePassed", GatePassed()}, {"ThrownBack", ThrownBack()}, {"Win", Win()},
-        {"Loss", Loss()},
+        {"Loss", Loss()},   {"Whoosh", Whoosh()},         {"RailSlide", RailSlide()},   {"Music", Music()},
     };
     for (const auto& [name, samples] : sounds) {
         const std::filesystem::path file = folder / (std::string(name) + ".wav");

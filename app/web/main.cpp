@@ -10,12 +10,14 @@
 #include "host/web/WebHaptics.hpp"
 #include "host/web/WebHost.hpp"
 #include "host/web/WebPage.hpp"
+#include "host/web/WebSound.hpp"
 #include "host/web/WebStorage.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/Haptics.hpp"
+#include "platform/services/Sound.hpp"
 #include "platform/storage/DurableWrites.hpp"
 #include "platform/storage/Resources.hpp"
 
@@ -59,6 +61,7 @@ int Start()
     Application::SetPersistentDataPath(WebStorage::DataDirectory);
     DurableWrites::SetListener(std::make_shared<WebStorage>());
     Haptics::SetBackend(std::make_shared<WebHaptics>());
+    Sound::SetBackend(std::make_shared<WebSound>("/assets/sounds"));
 
     const bool autoplay = WebPage::HasQueryParameter("autoplay");
     WebHost::Settings settings;

@@ -65,18 +65,50 @@ void AudioOutput::Callback(void* self, std::uint8_t* stream, int bytes)
                                               static_cast<std::size_t>(bytes) / sizeof(std::int16_t)));
 }
 
-void AudioOutput::Play(std::string_view name)
+const SoundClip* AudioOutput::Find(std::string_view name)
 {
     const auto found = clips_.find(name);
-    if (found == clips_.end()) {
-        std::lock_guard lock(reportedMutex_);
-        if (reported_.insert(std::string(name)).second) {
-            Log::Error("Audio: no sound '" + std::string(name) + "' (sounds/" + std::string(name) + ".wav)");
-        }
-        return;
+    if (found != clips_.end()) {
+        return &found->second;
     }
+    std::lock_guard lock(reportedMutex_);
+    if (reported_.insert(std::string(name)).second) {
+        Log::Error("Audio: no sound '" + std::string(name) + "' (sounds/" + std::string(name) + ".wav)");
+    }
+    return nullptr;
+}
+
+void AudioOutput::Play(std::string_view name, float pitch)
+{
+    if (const SoundClip* clip = Find(name)) {
+        SDL_LockAudioDevice(device_);
+        mixer_.Start(*clip, pitch);
+        SDL_UnlockAudioDevice(device_);
+    }
+}
+
+void AudioOutput::SetLoop(std::string_view name, SoundChannel channel, float volume)
+{
+    if (const SoundClip* clip = Find(name)) {
+        SDL_LockAudioDevice(device_);
+        mixer_.SetLoop(*clip, channel, volume);
+        SDL_UnlockAudioDevice(device_);
+    }
+}
+
+void AudioOutput::StopLoop(std::string_view name)
+{
+    if (const SoundClip* clip = Find(name)) {
+        SDL_LockAudioDevice(device_);
+        mixer_.StopLoop(*clip);
+        SDL_UnlockAudioDevice(device_);
+    }
+}
+
+void AudioOutput::SetGains(float effects, float music)
+{
     SDL_LockAudioDevice(device_);
-    mixer_.Start(found->second);
+    mixer_.SetChannelGains(effects, music);
     SDL_UnlockAudioDevice(device_);
 }
 
@@ -93,6 +125,14 @@ int AudioOutput::PlayingCount() const
 {
     SDL_LockAudioDevice(device_);
     const int count = mixer_.PlayingCount();
+    SDL_UnlockAudioDevice(device_);
+    return count;
+}
+
+int AudioOutput::LoopCount() const
+{
+    SDL_LockAudioDevice(device_);
+    const int count = mixer_.LoopCount();
     SDL_UnlockAudioDevice(device_);
     return count;
 }

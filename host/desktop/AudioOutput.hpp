@@ -1,8 +1,8 @@
 /// @class Engine::AudioOutput
 /// AudioOutput: the sound backend of the desktop. It loads every "*.wav" of a folder (the assets'
 /// "sounds/") once, by file name without extension, opens the default audio device for mono 16-bit samples
-/// and mixes the sounds the game starts in the device's callback (SoundMixer). Play may come from any
-/// thread; the callback runs on SDL's audio thread, and the device lock keeps the two apart. A name
+/// and mixes the sounds and loops the game starts in the device's callback (SoundMixer). Play may come from
+/// any thread; the callback runs on SDL's audio thread, and the device lock keeps the two apart. A name
 /// without a file is reported once. Starts and stops SDL's audio subsystem itself.
 #pragma once
 
@@ -33,16 +33,22 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    /// Mixes the named sound effect in from now.
-    void Play(std::string_view name) override;
+    void Play(std::string_view name, float pitch) override;
+    void SetLoop(std::string_view name, SoundChannel channel, float volume) override;
+    void StopLoop(std::string_view name) override;
+    void SetGains(float effects, float music) override;
     /// The names of the sounds loaded, in order.
     std::vector<std::string> Names() const;
-    /// Sounds playing now.
+    /// Sounds playing now, loops not counted.
     int PlayingCount() const;
+    /// Loops playing now.
+    int LoopCount() const;
 
 private:
     AudioOutput() = default;
     static void Callback(void* self, std::uint8_t* stream, int bytes);
+    /// The clip of that name; nullptr, reported once, when there is none.
+    const SoundClip* Find(std::string_view name);
 
     std::uint32_t device_ = 0;
     std::map<std::string, SoundClip, std::less<>> clips_;

@@ -1,5 +1,7 @@
 #include "host/desktop/DesktopHost.hpp"
 
+#include "platform/core/AppEvents.hpp"
+
 #include "host/desktop/AudioOutput.hpp"
 #include "host/desktop/ControllerRumble.hpp"
 #include "host/gl/CanvasRenderer.hpp"
@@ -263,15 +265,25 @@ void DesktopHost::PumpEvents(Runtime& runtime)
             quitRequested_ = true;
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+            // The game may take the back key (a running level pauses); otherwise it quits.
+            if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) &&
+                event.key.repeat == 0 && !AppEvents::Back()) {
                 quitRequested_ = true;
             }
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quitRequested_ = true;
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointers_.PressedCount() > 0) {
-                pointers_.ReleaseAll(runtime.GetService<EventSystem>());
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (pointers_.PressedCount() > 0) {
+                    pointers_.ReleaseAll(runtime.GetService<EventSystem>());
+                }
+                // Offscreen nobody looks at the window: its focus means nothing.
+                if (!offscreen_) {
+                    AppEvents::SetFocused(false);
+                }
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                AppEvents::SetFocused(true);
             }
             break;
         case SDL_CONTROLLERDEVICEADDED:

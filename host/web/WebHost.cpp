@@ -5,8 +5,10 @@
 #include "host/gl/GlApi.hpp"
 #include "host/gl/GuiPainter.hpp"
 #include "host/gl/SceneRenderer.hpp"
+#include "platform/core/AppEvents.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/loop/DrawScale.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Screen.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Engine {
 namespace {
@@ -51,6 +54,12 @@ EM_JS(void, splitrail_place_canvas, (const char* selector, double left, double t
 });
 EM_JS(void, splitrail_painted, (int frames), {
     if (Module["onPaint"]) Module["onPaint"](frames);
+});
+EM_JS(void, splitrail_draw_scale, (double scale, double device), {
+    if (window.splitrail) {
+        window.splitrail.drawScale = scale;
+        window.splitrail.deviceRatio = device;
+    }
 });
 // clang-format on
 
@@ -131,6 +140,13 @@ struct WebHost::Callbacks {
     static EM_BOOL Blur(int, const EmscriptenFocusEvent*, void* data)
     {
         ReleasePointers(Host(data));
+        AppEvents::SetFocused(false);
+        return EM_FALSE;
+    }
+
+    static EM_BOOL Focus(int, const EmscriptenFocusEvent*, void*)
+    {
+        AppEvents::SetFocused(true);
         return EM_FALSE;
     }
 
@@ -138,6 +154,16 @@ struct WebHost::Callbacks {
     {
         if (event->hidden) {
             ReleasePointers(Host(data));
+        }
+        AppEvents::SetFocused(!event->hidden);
+        return EM_FALSE;
+    }
+
+    static EM_BOOL Key(int, const EmscriptenKeyboardEvent* event, void*)
+    {
+        // A page cannot quit: the back key only does what the game makes of it.
+        if (!event->repeat && std::string_view(event->key) == "Escape") {
+            AppEvents::Back();
         }
         return EM_FALSE;
     }
@@ -191,6 +217,8 @@ WebHost::WebHost(Settings settings) : settings_(std::move(settings))
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Callbacks::Mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Callbacks::Mouse);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Callbacks::Blur);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Callbacks::Focus);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Callbacks::Key);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, Callbacks::Visibility);
     emscripten_set_webglcontextlost_callback(canvas, this, EM_FALSE, Callbacks::ContextLost);
     emscripten_set_webglcontextrestored_callback(canvas, this, EM_FALSE, Callbacks::ContextRestored);
@@ -211,6 +239,8 @@ WebHost::~WebHost()
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_FALSE, nullptr);
     emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_FALSE, nullptr);
@@ -280,9 +310,17 @@ bool WebHost::AnimationFrame(double milliseconds)
     if (due == 0) {
         return true;
     }
-    if (emscripten_get_device_pixel_ratio() != layoutRatio_) {
+    if (emscripten_get_device_pixel_ratio() != deviceRatio_) {
         RefreshLayout();
     }
+    // A gap of a quarter of a second is a hidden tab or a stall, not the cost of drawing.
+    if (lastPaintAt_ >= 0 && milliseconds - lastPaintAt_ < 250) {
+        const int target = Application::TargetFrameRate();
+        if (scaler_.Painted((milliseconds - lastPaintAt_) / 1000.0, 1.0 / (target > 0 ? target : 60))) {
+            RefreshLayout();
+        }
+    }
+    lastPaintAt_ = milliseconds;
     const float seconds = settings_.fixedFrameSeconds ? *settings_.fixedFrameSeconds
                           : previous < 0              ? static_cast<float>(FirstFrameSeconds)
                                          : static_cast<float>((milliseconds - previous) / 1000.0);
@@ -300,7 +338,8 @@ bool WebHost::AnimationFrame(double milliseconds)
 
 void WebHost::RefreshLayout()
 {
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double device = emscripten_get_device_pixel_ratio();
+    const double ratio = scaler_.Ratio(device);
     const Rect rect = FitCanvas(splitrail_window_width(), splitrail_window_height());
     if (rect.width <= 0 || rect.height <= 0) {
         // A window with no area keeps the screen it had.
@@ -321,6 +360,9 @@ void WebHost::RefreshLayout()
     layoutWidth_ = rect.width;
     layoutHeight_ = rect.height;
     layoutRatio_ = ratio;
+    deviceRatio_ = device;
+    DrawScale::Set(static_cast<float>(ratio), static_cast<float>(device));
+    splitrail_draw_scale(ratio, device);
     pointers_.SetSizes(static_cast<int>(rect.width), static_cast<int>(rect.height), pixelWidth_,
                        pixelHeight_);
     if (Screen::Width() != pixelWidth_ || Screen::Height() != pixelHeight_) {

@@ -1,14 +1,16 @@
 /// @class Engine::WebHost
 /// WebHost: the game in a browser page, on a canvas with a WebGL 2 context (Emscripten's html5 API). The
-/// canvas fills the window in portrait and stands as a centred 9:16 column in landscape, at the device's
-/// pixel ratio; the game's screen is the canvas's drawable pixels. Touches and the mouse (one pointer more)
-/// reach the UI event system, and the page neither scrolls nor zooms under them. Frames come from the
-/// browser's animation frames, paced to Application::TargetFrameRate(); with `fixedFrameSeconds` every
-/// frame has that length and a paint runs as many as the time since the last one holds (at most
-/// `maxFramesPerPaint`), so a run plays out as it does headless whatever the machine. Construction throws
-/// DisplayError when the canvas gives no WebGL 2.
+/// canvas fills the window in portrait and stands as a centred 9:16 column in landscape, drawn at the
+/// device's pixel ratio held to x2 and lowered while painted frames run long (DrawScaler; the scale is
+/// DrawScale's and window.splitrail.drawScale); the game's screen is the canvas's drawable pixels. Touches
+/// and the mouse (one pointer more) reach the UI event system, and the page neither scrolls nor zooms under
+/// them. Frames come from the browser's animation frames, paced to Application::TargetFrameRate(); with
+/// `fixedFrameSeconds` every frame has that length and a paint runs as many as the time since the last one
+/// holds (at most `maxFramesPerPaint`), so a run plays out as it does headless whatever the machine.
+/// Construction throws DisplayError when the canvas gives no WebGL 2.
 #pragma once
 
+#include "host/gl/DrawScaler.hpp"
 #include "host/gl/PointerInput.hpp"
 
 #include <cstdint>
@@ -79,6 +81,9 @@ private:
     double layoutWidth_ = 0;
     double layoutHeight_ = 0;
     double layoutRatio_ = 0;
+    double deviceRatio_ = 0;
+    DrawScaler scaler_;
+    double lastPaintAt_ = -1;
     double lastFrameAt_ = -1;
     double framesOwed_ = 0;
     int frames_ = 0;

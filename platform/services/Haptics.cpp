@@ -3,6 +3,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/ServiceSlot.hpp"
 
+#include <atomic>
 #include <exception>
 #include <string>
 #include <utility>
@@ -16,10 +17,29 @@ ServiceSlot<HapticsBackend>& Slot()
     return slot;
 }
 
+std::atomic<bool>& EnabledFlag()
+{
+    static std::atomic<bool> enabled{true};
+    return enabled;
+}
+
 } // namespace
+
+void Haptics::SetEnabled(bool enabled)
+{
+    EnabledFlag().store(enabled);
+}
+
+bool Haptics::Enabled()
+{
+    return EnabledFlag().load();
+}
 
 void Haptics::Play(HapticImpact impact)
 {
+    if (!Enabled()) {
+        return;
+    }
     const std::shared_ptr<HapticsBackend> backend = Backend();
     if (!backend) {
         return;

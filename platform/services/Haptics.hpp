@@ -28,6 +28,10 @@ public:
     static void MediumImpact() { Play(HapticImpact::Medium); }
     /// Plays one tap on the installed backend.
     static void Play(HapticImpact impact);
+    /// Whether taps reach the backend (the player's vibration setting); on at first.
+    static void SetEnabled(bool enabled);
+    /// Whether taps reach the backend.
+    static bool Enabled();
 
     /// Installs the backend (nullptr: none); returns the one it replaces.
     static std::shared_ptr<HapticsBackend> SetBackend(std::shared_ptr<HapticsBackend> backend);

@@ -176,8 +176,38 @@ TEST_F(ShippedMomentsTest, AWonLevelSoundsItsStartEveryGateAndTheWin)
     std::vector<std::string> expected{"Start"};
     expected.insert(expected.end(), static_cast<std::size_t>(bot.GatesPassed()), "GatePassed");
     expected.push_back("Win");
-    EXPECT_EQ(sounds.Names(), expected);
-    EXPECT_EQ(sounds.Sounds().back().frame, wonAt);
+    // The moments' sounds; the drags' whooshes and the win tally's ticks come between and after them.
+    std::vector<std::string> moments;
+    std::vector<float> chimes;
+    int winFrame = -1;
+    for (const SoundRecorder::Played& played : sounds.Sounds()) {
+        if (played.name == "Whoosh" || (winFrame >= 0 && played.frame > winFrame)) {
+            continue;
+        }
+        moments.push_back(played.name);
+        if (played.name == "GatePassed") {
+            chimes.push_back(played.pitch);
+        }
+        if (played.name == "Win") {
+            winFrame = played.frame;
+        }
+    }
+    EXPECT_EQ(moments, expected);
+    EXPECT_EQ(winFrame, wonAt);
+    // No gate throws the bot back: every chime is a tone over the one before, up to an octave.
+    ASSERT_FALSE(chimes.empty());
+    EXPECT_EQ(chimes.front(), 1.0f);
+    for (std::size_t i = 1; i < chimes.size(); ++i) {
+        EXPECT_GT(chimes[i], chimes[i - 1] * 1.1f) << "chime " << i;
+    }
+    const std::vector<SoundRecorder::Played> all = sounds.Sounds();
+    EXPECT_GT(std::count_if(all.begin(), all.end(),
+                            [](const SoundRecorder::Played& p) { return p.name == "Whoosh"; }),
+              0)
+        << "the bot's quick drags whoosh";
+    runtime.RunFrames(30, 1.0f / 60);
+    EXPECT_EQ(sounds.LoopVolume("RailSlide"), 0.0f) << "the slide is silent once the level has ended";
+    EXPECT_TRUE(sounds.LoopVolume("Music")) << "the music plays";
     const auto* burst = scene().Find("WinBurst");
     ASSERT_NE(burst, nullptr);
     EXPECT_GT(burst->GetComponentInChildren<ParticleSystem>()->ParticleCount(), 0) << "the win bursts";

@@ -8,6 +8,8 @@
 #include "game/AutoplayBot.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelProgress.hpp"
+#include "game/PauseMenu.hpp"
+#include "game/RunFeedback.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/services/AnalyticsRecorder.hpp"
 #include "platform/storage/Resources.hpp"
@@ -25,6 +27,8 @@ struct Played {
     AutoplayBot::Result result = AutoplayBot::Result::Playing;
     int gatesPassed = 0;
     int gatesRejected = 0;
+    /// Gates the feedback judged perfect: their pop-ups, bursts and kicks played in the frames counted.
+    int perfectGates = 0;
     /// "frame 212: 3" for every frame of play that allocated.
     std::vector<std::string> allocating;
 };
@@ -59,6 +63,9 @@ protected:
         played.result = bot.GetResult();
         played.gatesPassed = bot.GatesPassed();
         played.gatesRejected = bot.GatesRejected();
+        if (const RunFeedback* feedback = runtime.ActiveScene().FindFirstObjectByType<RunFeedback>()) {
+            played.perfectGates = feedback->Tally().perfectGates;
+        }
         return played;
     }
 
@@ -85,6 +92,7 @@ TEST_P(EveryLevelLook, AWonRunAllocatesNothingBetweenItsStartAndItsEnd)
     const Played played = Play(GetParam());
     ASSERT_EQ(played.result, AutoplayBot::Result::Won);
     EXPECT_GT(played.gatesPassed, 0);
+    EXPECT_GT(played.perfectGates, 0);
     EXPECT_TRUE(played.allocating.empty()) << Listed(played.allocating);
 }
 
@@ -101,4 +109,25 @@ TEST_F(PlayAllocationsTest, RejectedGatesAndALossAllocateNothingInPlay)
     ASSERT_EQ(played.result, AutoplayBot::Result::Lost);
     EXPECT_GT(played.gatesRejected, 1);
     EXPECT_TRUE(played.allocating.empty()) << Listed(played.allocating);
+}
+
+TEST_F(PlayAllocationsTest, PausingAndResumingInPlayAllocateNothing)
+{
+    LevelProgress(0).Store();
+    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
+    AutoplayBot bot;
+    for (int frame = 0; frame < 600 && GameManager::Instance().player->RoutineCount("MoveRoutine") == 0;
+         ++frame) {
+        bot.Think();
+        Frames(1);
+    }
+    Frames(120);
+    PauseMenu& menu = *runtime.ActiveScene().FindFirstObjectByType<PauseMenu>();
+    const std::size_t before = AllocationCount();
+    menu.Pause();
+    Frames(30);
+    menu.Resume();
+    Frames(30);
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_FALSE(menu.Paused());
 }

@@ -135,10 +135,11 @@ TEST_F(PlayerTest, AnAcceptedGatePlaysItsEffectAndVanishesAfterAThirdOfASecond)
     EXPECT_NEAR(pipe.color().r, 0, 1e-3f);
     runtime.RunFrames(4, 1.0f / 60); // 0.317 s: nearly grown, still there
     ASSERT_TRUE(root);
-    // Linear growth from the pipe's own (0.2, 1.7, 0.2) toward twice the figure's (1, 2, 1).
+    // Linear, from the pipe's own (0.2, 1.7, 0.2): a little longer and nearly gone in thickness, so that
+    // it never grows over the camera's view.
     const float share = (19.0f / 60) / 0.33f;
-    EXPECT_NEAR(pipeTransform.LocalScale().x, 0.2f + share * (2 - 0.2f), 1e-3f);
-    EXPECT_NEAR(pipeTransform.LocalScale().y, 1.7f + share * (4 - 1.7f), 1e-3f);
+    EXPECT_NEAR(pipeTransform.LocalScale().x, 0.2f + share * (0.2f * Shape::ThinShare - 0.2f), 1e-3f);
+    EXPECT_NEAR(pipeTransform.LocalScale().y, 1.7f + share * (1.7f * Shape::StretchShare - 1.7f), 1e-3f);
     runtime.RunFrames(1, 1.0f / 60); // 0.333 s: the growth ends and the gate goes with it
     EXPECT_FALSE(root);
 }

@@ -1,5 +1,6 @@
-// The page's figures, in Debian's Chromium with software WebGL at 540 x 960 (SPLITRAIL_PAGE, default
-// build/web): frames a second while the bot plays level 1 (paints, and game frames of a 60th of a second),
+// The page's figures, in Debian's Chromium with software WebGL (SPLITRAIL_PAGE, default build/web): frames a
+// second while the bot plays level 1 on a 390 x 844 page at device pixel ratios 1, 2 and 3
+// (SPLITRAIL_BENCH_RATIOS) (paints, and game frames of a 60th of a second),
 // the size of what a visit downloads, raw and gzip-compressed as the test server sends it, and the time
 // from the start of a visit to its first drawn frame (median of a few fresh visits).
 import { readFileSync, statSync } from "node:fs";
@@ -44,17 +45,29 @@ try {
   starts.sort((a, b) => a - b);
   console.log(`start to first frame: ${starts[1].toFixed(0)} ms (median of 3; ${starts.map((s) => s.toFixed(0)).join(", ")})`);
 
-  const { context, page } = await openPage(browser);
-  await page.goto(server.url + "?autoplay");
-  await waitForPaints(page, 60);
-  const before = await page.evaluate(() => ({ paints: window.splitrail.paints, frames: window.splitrail.frames, at: performance.now() }));
-  await page.waitForTimeout(seconds * 1000);
-  const after = await page.evaluate(() => ({ paints: window.splitrail.paints, frames: window.splitrail.frames, at: performance.now(), results: window.splitrail.results }));
-  const elapsed = (after.at - before.at) / 1000;
-  console.log(`level 1 played by the bot, ${elapsed.toFixed(1)} s: ${((after.paints - before.paints) / elapsed).toFixed(1)} paints/s, ` +
-    `${((after.frames - before.frames) / elapsed).toFixed(1)} game frames/s (60 is real time)`);
-  if (after.results.length > 0) console.log(`  ended meanwhile: ${after.results[0]}`);
-  await context.close();
+  // The bot's level on a phone-sized page at each device pixel ratio: the page draws at most twice its CSS
+  // size, less while its frames run long, and says at what scale it drew.
+  const ratios = (process.env.SPLITRAIL_BENCH_RATIOS ?? "1,2,3").split(",").map(Number);
+  for (const ratio of ratios) {
+    const { context, page } = await openPage(browser, { viewport: { width: 390, height: 844 }, deviceScaleFactor: ratio });
+    await page.goto(server.url + "?autoplay");
+    await waitForPaints(page, 60);
+    const before = await page.evaluate(() => ({ paints: window.splitrail.paints, frames: window.splitrail.frames, at: performance.now() }));
+    await page.waitForTimeout(seconds * 1000);
+    const after = await page.evaluate(() => ({
+      paints: window.splitrail.paints, frames: window.splitrail.frames, at: performance.now(),
+      results: window.splitrail.results, scale: window.splitrail.drawScale,
+      canvas: [document.getElementById("canvas").width, document.getElementById("canvas").height],
+    }));
+    const elapsed = (after.at - before.at) / 1000;
+    const scale = after.scale === undefined ? "full" : `x${after.scale.toFixed(2)}`;
+    console.log(`390 x 844 at x${ratio}, level 1 by the bot, ${elapsed.toFixed(1)} s: ` +
+      `${((after.paints - before.paints) / elapsed).toFixed(1)} paints/s, ` +
+      `${((after.frames - before.frames) / elapsed).toFixed(1)} game frames/s (60 is real time), ` +
+      `drawn at ${scale} (${after.canvas.join(" x ")} pixels)`);
+    if (after.results.length > 0) console.log(`  ended meanwhile: ${after.results[0]}`);
+    await context.close();
+  }
 } finally {
   await browser.close();
   await server.close();

@@ -1,7 +1,7 @@
 // The page in a real browser (Debian's Chromium, software WebGL): it loads cleanly and shows the level,
 // the bot wins level 1 with the result line the headless executable prints, the win outlives a reload,
 // a finger's or the mouse's drag moves the legs without moving the page, and the canvas fits the window
-// at the device's pixel ratio. Needs the built page (SPLITRAIL_PAGE, default build/web) and the native
+// at the device's pixel ratio held to x2. Needs the built page (SPLITRAIL_PAGE, default build/web) and the native
 // executable for the headless result (SPLITRAIL_EXECUTABLE, default build/release/splitrail).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -161,7 +161,7 @@ for (const [name, makePointer] of Object.entries(pointers)) {
   });
 }
 
-test("the canvas fills a portrait window and stands as a column in a landscape one, at the pixel ratio", async () => {
+test("the canvas fills a portrait window and stands as a column in a landscape one, at the pixel ratio held to x2", async () => {
   const cases = [
     { viewport: { width: 540, height: 960 }, ratio: 1, css: [540, 960], left: 0 },
     { viewport: { width: 400, height: 860 }, ratio: 3, css: [400, 860], left: 0 },
@@ -176,12 +176,15 @@ test("the canvas fills a portrait window and stands as a column in a landscape o
         const c = document.getElementById("canvas");
         const box = c.getBoundingClientRect();
         return { width: c.width, height: c.height, css: [box.width, box.height], left: box.left,
-          touchAction: getComputedStyle(c).touchAction };
+          touchAction: getComputedStyle(c).touchAction, scale: window.splitrail.drawScale };
       });
       const label = `${viewport.width} x ${viewport.height} at ${ratio}`;
       assert.deepEqual(canvas.css, css, label);
       assert.equal(canvas.left, left, label);
-      assert.deepEqual([canvas.width, canvas.height], [css[0] * ratio, css[1] * ratio], label);
+      // A first few paints are drawn at the full scale a device gets: its own ratio, at most x2.
+      const drawn = Math.min(ratio, 2);
+      assert.deepEqual([canvas.width, canvas.height], [css[0] * drawn, css[1] * drawn], label);
+      assert.equal(canvas.scale, drawn, label);
       assert.equal(canvas.touchAction, "none", label);
       assert.deepEqual(problems, [], label);
     } finally {

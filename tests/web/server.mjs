@@ -13,6 +13,7 @@ const types = {
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
   ".png": "image/png",
+  ".webmanifest": "application/manifest+json",
 };
 
 /** The build's gzip copy of `file`, when there is one as new as the file itself; otherwise null. */

@@ -1,5 +1,5 @@
 // The page around the program (put before Emscripten's own script): the loading bar, the lasting data
-// folder on IndexedDB, and what the program shows (results, the level, failures) in the page and on
+// folder on IndexedDB, the service worker for playing offline, and what the program shows (results, the level, failures) in the page and on
 // window.splitrail for the browser tests.
 "use strict";
 
@@ -125,6 +125,19 @@ Module["onFailure"] = function (line) {
 Module["onAbort"] = function (what) {
   Module["onFailure"]("splitrail stopped: " + what);
 };
+
+// The service worker keeps the game's files for visits without the network (sw.js). Served from a file or
+// an insecure origin there is none, and the page plays as before.
+if ("serviceWorker" in navigator && window.isSecureContext) {
+  window.addEventListener("load", function () {
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      // Every visit with the network asks for a newer build; without it the kept one plays.
+      registration.update().catch(function () {});
+    }, function (error) {
+      console.warn("splitrail: this browser keeps no copy for playing offline (" + error + ")");
+    });
+  });
+}
 
 // Gestures the canvas's own handlers do not see must not zoom or scroll the page either.
 ["gesturestart", "gesturechange", "dblclick"].forEach(function (type) {

@@ -59,12 +59,14 @@ TEST(SoundClip, EveryShippedSoundLoadsAsAShortAudibleClip)
         const std::optional<SoundClip> clip = LoadSoundClip(entry.path(), AudioOutput::SampleRate);
         ASSERT_TRUE(clip) << entry.path();
         EXPECT_GE(clip->Seconds(), 0.1f) << entry.path();
-        EXPECT_LE(clip->Seconds(), 1.5f) << entry.path();
+        // The music is the one long sound: a loop of a few bars.
+        EXPECT_LE(clip->Seconds(), entry.path().stem() == "Music" ? 10.0f : 1.5f) << entry.path();
         const auto [low, high] = std::minmax_element(clip->samples.begin(), clip->samples.end());
         EXPECT_GT(*high - *low, 8000) << entry.path() << " is close to silent";
         names.insert(entry.path().stem().string());
     }
-    EXPECT_EQ(names, (std::set<std::string>{"GatePassed", "Loss", "Start", "ThrownBack", "Win"}));
+    EXPECT_EQ(names, (std::set<std::string>{"GatePassed", "Loss", "Music", "RailSlide", "Start", "ThrownBack",
+                                            "Whoosh", "Win"}));
 }
 
 TEST(SoundClip, EverySoundScene0PlaysIsShipped)
@@ -74,7 +76,7 @@ TEST(SoundClip, EverySoundScene0PlaysIsShipped)
     ASSERT_TRUE(SceneManager::LoadSceneList());
     ASSERT_TRUE(SceneManager::LoadSceneNow(0));
     const std::vector<SoundCue*> cues = runtime.ActiveScene().FindObjectsByType<SoundCue>();
-    EXPECT_EQ(cues.size(), 5u);
+    EXPECT_EQ(cues.size(), 4u);
     for (const SoundCue* cue : cues) {
         EXPECT_TRUE(std::filesystem::exists(Sounds / (cue->sound + ".wav"))) << cue->sound;
     }
@@ -124,14 +126,19 @@ TEST_F(AudioOutputTest, TheDeviceLoadsEverySoundAndTellsOfAMissingOneOnce)
     if (!output) {
         GTEST_SKIP() << "no audio driver here, not even the dummy one";
     }
-    EXPECT_EQ(output->Names(),
-              (std::vector<std::string>{"GatePassed", "Loss", "Start", "ThrownBack", "Win"}));
+    EXPECT_EQ(output->Names(), (std::vector<std::string>{"GatePassed", "Loss", "Music", "RailSlide", "Start",
+                                                         "ThrownBack", "Whoosh", "Win"}));
     log.Clear();
-    output->Play("Win");
-    output->Play("Fanfare");
-    output->Play("Fanfare");
+    output->Play("Win", 1);
+    output->Play("Fanfare", 1);
+    output->SetLoop("Fanfare", SoundChannel::Music, 1);
     EXPECT_EQ(log.Texts(LogLevel::Error),
               std::vector<std::string>{"Audio: no sound 'Fanfare' (sounds/Fanfare.wav)"});
+    output->SetLoop("Music", SoundChannel::Music, 0.5f);
+    output->SetLoop("Music", SoundChannel::Music, 0.7f);
+    EXPECT_EQ(output->LoopCount(), 1);
+    output->StopLoop("Music");
+    EXPECT_EQ(output->LoopCount(), 0);
 }
 
 TEST_F(AudioOutputTest, TheHostPlaysTheGamesSoundsOnlyOnceAskedAndPutsBackTheBackendItFound)

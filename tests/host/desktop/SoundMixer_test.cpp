@@ -90,4 +90,47 @@ TEST(SoundMixer, AnEmptyClipNeverTakesAVoice)
     EXPECT_EQ(mixer.PlayingCount(), 0);
 }
 
+TEST(SoundMixer, APitchOfTwoPlaysEverySecondSampleAndAHalfTheStepsBetween)
+{
+    SoundMixer mixer;
+    mixer.SetGain(1);
+    const SoundClip clip = Clip({0, 100, 200, 300, 400, 500});
+    mixer.Start(clip, 2);
+    EXPECT_EQ(Mix(mixer, 3), (std::vector<std::int16_t>{0, 200, 400}));
+    EXPECT_EQ(mixer.PlayingCount(), 0);
+    mixer.Start(clip, 0.5f);
+    EXPECT_EQ(Mix(mixer, 4), (std::vector<std::int16_t>{0, 50, 100, 150}));
+}
+
+TEST(SoundMixer, ALoopWrapsAtItsVolumeAndEachChannelFollowsItsOwnGain)
+{
+    SoundMixer mixer;
+    mixer.SetGain(1);
+    const SoundClip slide = Clip({1000, 2000});
+    const SoundClip music = Clip({100});
+    ASSERT_TRUE(mixer.SetLoop(slide, SoundChannel::Effects, 0.5f));
+    ASSERT_TRUE(mixer.SetLoop(music, SoundChannel::Music, 1));
+    EXPECT_EQ(Mix(mixer, 3), (std::vector<std::int16_t>{600, 1100, 600}));
+    mixer.SetChannelGains(1, 0);
+    EXPECT_EQ(Mix(mixer, 1), (std::vector<std::int16_t>{1000})) << "no music";
+    mixer.SetChannelGains(0, 1);
+    EXPECT_EQ(Mix(mixer, 1), (std::vector<std::int16_t>{100})) << "no effects";
+    EXPECT_TRUE(mixer.SetLoop(slide, SoundChannel::Effects, 0)) << "the same loop, silenced";
+    EXPECT_EQ(mixer.LoopCount(), 2);
+    mixer.StopLoop(slide);
+    mixer.StopLoop(slide);
+    EXPECT_EQ(mixer.LoopCount(), 1);
+}
+
+TEST(SoundMixer, LoopsBeyondTheLimitAreRefused)
+{
+    SoundMixer mixer;
+    std::vector<SoundClip> clips(SoundMixer::MaxLoops + 1, Clip({1}));
+    for (std::size_t i = 0; i < SoundMixer::MaxLoops; ++i) {
+        EXPECT_TRUE(mixer.SetLoop(clips[i], SoundChannel::Effects, 1));
+    }
+    EXPECT_FALSE(mixer.SetLoop(clips.back(), SoundChannel::Effects, 1));
+    EXPECT_EQ(mixer.LoopCount(), static_cast<int>(SoundMixer::MaxLoops));
+}
+
 } // namespace

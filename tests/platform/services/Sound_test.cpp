@@ -43,7 +43,13 @@ TEST(Sound, WithoutABackendNothingPlaysAndNothingIsSaid)
 TEST(Sound, AFailingBackendIsReportedAndTheGameGoesOn)
 {
     struct Broken : SoundBackend {
-        void Play(std::string_view) override { throw std::runtime_error("device gone"); }
+        void Play(std::string_view, float) override { throw std::runtime_error("device gone"); }
+        void SetLoop(std::string_view, SoundChannel, float) override
+        {
+            throw std::runtime_error("device gone");
+        }
+        void StopLoop(std::string_view) override {}
+        void SetGains(float, float) override {}
     };
     const auto previous = Sound::SetBackend(std::make_shared<Broken>());
     LogCapture log;
@@ -51,4 +57,42 @@ TEST(Sound, AFailingBackendIsReportedAndTheGameGoesOn)
     EXPECT_EQ(log.Texts(LogLevel::Error),
               std::vector<std::string>{"Sound: 'Loss' failed to play: device gone"});
     Sound::SetBackend(previous);
+}
+
+TEST(Sound, VolumesAndMuteReachTheBackendAsGainsAlsoOneInstalledLater)
+{
+    struct Reset {
+        ~Reset()
+        {
+            Sound::SetMuted(false);
+            Sound::SetVolume(SoundChannel::Effects, 1);
+            Sound::SetVolume(SoundChannel::Music, 1);
+        }
+    } reset;
+    Sound::SetVolume(SoundChannel::Effects, 0.5f);
+    Sound::SetVolume(SoundChannel::Music, 2.0f);
+    EXPECT_EQ(Sound::Volume(SoundChannel::Music), 1.0f) << "held within 0 and 1";
+    SoundRecorder recorder;
+    EXPECT_EQ(recorder.EffectsGain(), 0.5f) << "a new backend starts with the volumes";
+    EXPECT_EQ(recorder.MusicGain(), 1.0f);
+    Sound::SetMuted(true);
+    EXPECT_EQ(recorder.EffectsGain(), 0.0f);
+    EXPECT_EQ(recorder.MusicGain(), 0.0f);
+    Sound::SetVolume(SoundChannel::Music, 0.25f);
+    EXPECT_EQ(recorder.MusicGain(), 0.0f) << "a volume changed while muted stays silent";
+    Sound::SetMuted(false);
+    EXPECT_EQ(recorder.EffectsGain(), 0.5f);
+    EXPECT_EQ(recorder.MusicGain(), 0.25f);
+}
+
+TEST(Sound, LoopsStartOnceFollowTheirVolumeAndStop)
+{
+    SoundRecorder recorder;
+    Sound::SetLoop("RailSlide", SoundChannel::Effects, 0.3f);
+    Sound::SetLoop("RailSlide", SoundChannel::Effects, 1.7f);
+    EXPECT_EQ(recorder.LoopVolume("RailSlide"), 1.0f);
+    Sound::StopLoop("RailSlide");
+    EXPECT_FALSE(recorder.LoopVolume("RailSlide"));
+    Sound::Play("GatePassed", 9.0f);
+    EXPECT_EQ(recorder.Sounds().at(0).pitch, 4.0f) << "pitches are held within two octaves";
 }
