@@ -29,9 +29,9 @@ public:
 
     static constexpr std::string_view ErrorText = "(error)";
 
-    GenericGUI(std::string label, GetUpdatedValue getValueEvent, const GUILayoutOptions& guiLayoutOptions,
-               const GUIStyleSettings& skinSettings)
-        : label(std::move(label)), guiLayoutOptions(guiLayoutOptions), skinSettings(skinSettings),
+    GenericGUI(std::string labelText, GetUpdatedValue getValueEvent, const GUILayoutOptions& layoutOptions,
+               const GUIStyleSettings& styleSettings)
+        : label(std::move(labelText)), guiLayoutOptions(layoutOptions), skinSettings(styleSettings),
           GETValueEvent(std::move(getValueEvent))
     {
     }

@@ -16,7 +16,7 @@ namespace {
 
 /// A field that does not read: where it is and what was wrong.
 struct BadField : std::runtime_error {
-    BadField(const std::string& field, const std::string& why) : std::runtime_error(why), field(field) {}
+    BadField(const std::string& name, const std::string& why) : std::runtime_error(why), field(name) {}
     std::string field;
 };
 

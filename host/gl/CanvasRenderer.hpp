@@ -4,8 +4,8 @@
 // in the same order: canvases by sortingOrder
 // (ties in scene order), and within a canvas later objects (depth first) lie on top. A disabled canvas
 // hides what is below it. The interface fills the game's view, a part of the framebuffer, and nothing of
-// it reaches past the view's edges. Needs the current GL (3.3 or WebGL 2) context it was made in; allocates nothing per
-// frame beyond the lists it keeps.
+// it reaches past the view's edges. Needs the current GL (3.3 or WebGL 2) context it was made in; allocates
+// nothing per frame beyond the lists it keeps.
 #pragma once
 
 #include "host/gl/Letterbox.hpp"

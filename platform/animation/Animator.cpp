@@ -85,7 +85,7 @@ bool Animator::Locate(int hash, std::string_view label, int layer, int& foundLay
     return true;
 }
 
-void Animator::Start(int layer, int state, std::optional<float> normalizedTime)
+void Animator::StartState(int layer, int state, std::optional<float> normalizedTime)
 {
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     const bool already = run.current.state == state && !run.blending;
@@ -97,7 +97,7 @@ void Animator::Play(std::string_view stateName, int layer, std::optional<float> 
 {
     int l = 0, s = 0;
     if (Locate(StringToHash(stateName), fmt::format("'{}'", stateName), layer, l, s)) {
-        Start(l, s, normalizedTime);
+        StartState(l, s, normalizedTime);
     }
 }
 
@@ -105,7 +105,7 @@ void Animator::Play(int stateNameHash, int layer, std::optional<float> normalize
 {
     int l = 0, s = 0;
     if (Locate(stateNameHash, HashLabel(stateNameHash), layer, l, s)) {
-        Start(l, s, normalizedTime);
+        StartState(l, s, normalizedTime);
     }
 }
 
@@ -116,7 +116,7 @@ void Animator::Blend(int layer, int state, float normalizedDuration, std::option
         run.current.state >= 0 ? StateOf(layer, run.current.state).clip.Get() : nullptr;
     const float seconds = leaving ? normalizedDuration * leaving->Length() : 0.0f;
     if (seconds <= 0.0f) {
-        Start(layer, state, offset.value_or(0.0f));
+        StartState(layer, state, offset.value_or(0.0f));
         return;
     }
     run.next = {state, offset.value_or(0.0f), true};

@@ -13,7 +13,7 @@ struct Vector2 {
     float y = 0.0f;
 
     constexpr Vector2() = default;
-    constexpr Vector2(float x, float y) : x(x), y(y) {}
+    constexpr Vector2(float vx, float vy) : x(vx), y(vy) {}
 
     /// Component by index: 0 is x, 1 is y.
     constexpr float& operator[](int i) { return i == 0 ? x : y; }

@@ -15,7 +15,7 @@ constexpr float MarginShare = 0.1f;
 constexpr float MinimumMargin = 0.02f;
 
 struct SteppingScope {
-    explicit SteppingScope(bool& flag) : flag(flag) { flag = true; }
+    explicit SteppingScope(bool& stepping) : flag(stepping) { flag = true; }
     ~SteppingScope() { flag = false; }
     bool& flag;
 };

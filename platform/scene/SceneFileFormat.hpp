@@ -26,8 +26,8 @@ using Json = nlohmann::ordered_json;
 /// Where a problem is; empty parts are left out of the error line.
 struct Where {
     Where() = default;
-    Where(std::string object, std::string component = {}, std::string field = {})
-        : object(std::move(object)), component(std::move(component)), field(std::move(field))
+    Where(std::string objectPath, std::string componentName = {}, std::string fieldName = {})
+        : object(std::move(objectPath)), component(std::move(componentName)), field(std::move(fieldName))
     {
     }
     std::string object;
