@@ -118,7 +118,7 @@ ObjectPool::Member ObjectPool::GetObject()
 }
 
 // By value: the caller may pass an entry of the very list the member is removed from.
-bool ObjectPool::TryPoolObject(Member obj)
+bool ObjectPool::TryPoolObject(Member obj) // NOLINT(performance-unnecessary-value-param)
 {
     if (!initialized) {
         Log::Error(NotInitialized);

@@ -226,8 +226,10 @@ void Animator::Apply(const AnimatorState& state, float normalizedTime, float wei
                                                     : Vector3::Lerp(target->LocalPosition(), value, weight));
         }
         if (AnimationClip::Evaluate(curve.localEulerAngles, seconds, value)) {
-            // A held pose (a state of speed 0) turns the same angles every frame: turn them once.
+            // A held pose (a state of speed 0) turns the same angles every frame: turn them once. The very
+            // same bits, not Vector3's approximate equality, which would keep a pose a small turn missed.
             Turned& turned = turned_[i];
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): three floats, no padding
             if (!turned.valid || std::memcmp(&turned.degrees, &value, sizeof value) != 0) {
                 turned = {value, Quaternion::Euler(value), true};
             }

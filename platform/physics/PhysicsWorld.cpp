@@ -350,7 +350,9 @@ bool PhysicsWorld::Refresh(Proxy& proxy)
     const Transform& transform = *proxy.transform;
     const Matrix4x4& matrix = transform.LocalToWorldMatrix();
     const ColliderShape shape = proxy.live->Shape();
+    // The very same bits: any change at all, however small, moves the proxy.
     if (proxy.state == State::Active &&
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         std::memcmp(matrix.elements, proxy.matrix.elements, sizeof matrix.elements) == 0 &&
         shape == proxy.shape) {
         return false;
