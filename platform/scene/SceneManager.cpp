@@ -274,11 +274,6 @@ const std::vector<std::string>& SceneManager::SceneList()
     return Current().sceneList;
 }
 
-int SceneManager::SceneCount()
-{
-    return static_cast<int>(Current().sceneList.size());
-}
-
 void SceneManager::LoadScene(int index)
 {
     State& state = Current();

@@ -23,7 +23,6 @@ public:
     /// Reads the scene list resource; false, with an error line, when it is missing or malformed.
     static bool LoadSceneList(std::string_view resourceName = "scenes/scenes.json");
     static const std::vector<std::string>& SceneList();
-    static int SceneCount();
 
     /// Replaces the active scene by scene `index` at the end of the frame (the last call wins).
     static void LoadScene(int index);

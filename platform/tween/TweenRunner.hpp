@@ -36,7 +36,6 @@ public:
 
     /// Ends the target's tweens (with complete: at their end values, with callbacks); returns how many.
     int Kill(const Object& target, bool complete = false);
-    void KillAll();
     /// Tweens still running.
     int ActiveCount() const;
 

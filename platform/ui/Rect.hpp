@@ -21,10 +21,6 @@ struct Rect {
     {
         return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
     }
-    static constexpr Rect MinMax(Vector2 min, Vector2 max)
-    {
-        return {min.x, min.y, max.x - min.x, max.y - min.y};
-    }
 };
 
 } // namespace Engine
