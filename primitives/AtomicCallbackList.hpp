@@ -1,12 +1,17 @@
-// A callback list whose adds and removes may race: the list reference lives in an atomic shared pointer and
-// every change builds the next list from the current one and installs it with compare-and-swap, retrying
-// from the then-current list when another thread got in between, so no concurrent change is lost.
-// Readers take the list as it stands (Load) and keep that snapshot alive while they walk it.
+/// @file
+/// A callback list whose adds and removes may race: the list reference lives in an atomic shared pointer and
+/// every change builds the next list from the current one and installs it with compare-and-swap, retrying
+/// from the then-current list when another thread got in between, so no concurrent change is lost.
+/// Readers take the list as it stands (Load) and keep that snapshot alive while they walk it, never waiting
+/// for a writer. Writers take turns on a mutex: each change copies the whole list, and unbounded retries
+/// among many writers would copy it once per lost race, a cost that grows with contention; in turn, every
+/// change copies it once.
 #pragma once
 
 #include "platform/core/CallbackList.hpp"
 
 #include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace Kelvane {
@@ -25,7 +30,9 @@ public:
     /// Replaces the list by other's current one.
     AtomicCallbackList& operator=(const AtomicCallbackList& other)
     {
-        snapshot.store(other.Current());
+        SnapshotPtr next = other.Current();
+        const std::lock_guard turn(writers);
+        snapshot.store(std::move(next));
         return *this;
     }
 
@@ -40,15 +47,19 @@ public:
         Update([&member](const List& current) { return current.Without(member); });
     }
     /// Replaces the whole list.
-    void Store(const List& list) { snapshot.store(list.Snapshot()); }
+    void Store(const List& list)
+    {
+        const std::lock_guard turn(writers);
+        snapshot.store(list.Snapshot());
+    }
     /// The list as it stands now; later changes never reach the copy.
     List Load() const { return List(Current()); }
 
 private:
     using SnapshotPtr = typename List::SnapshotPtr;
 
-    // libstdc++ 12's load() releases its internal lock with relaxed order, a race ThreadSanitizer reports;
-    // a compare-and-swap releases it properly whether it fails or puts back the same pointer.
+    /// libstdc++ 12's load() releases its internal lock with relaxed order, a race ThreadSanitizer reports;
+    /// a compare-and-swap releases it properly whether it fails or puts back the same pointer.
     SnapshotPtr Current() const
     {
         SnapshotPtr current;
@@ -58,10 +69,12 @@ private:
 
     template <class Change> void Update(Change change)
     {
+        const std::lock_guard turn(writers);
         SnapshotPtr expected = Current();
         while (true) {
             const List next = change(List(expected));
-            // An ignored change gives back the very same snapshot: nothing to install.
+            // An ignored change gives back the very same snapshot: nothing to install. No other writer runs
+            // meanwhile, so the exchange fails only spuriously or after an unsynchronised store elsewhere.
             if (next.Snapshot() == expected || snapshot.compare_exchange_weak(expected, next.Snapshot())) {
                 return;
             }
@@ -69,6 +82,7 @@ private:
     }
 
     mutable std::atomic<SnapshotPtr> snapshot;
+    std::mutex writers;
 };
 
 } // namespace Kelvane

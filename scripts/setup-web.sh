@@ -87,7 +87,8 @@ if [ ! -f "$cache/sysroot_install.stamp" ]; then
   rm -f "$cache/cache.lock"
 fi
 
-# The browser tests drive Debian's Chromium through playwright-core (no browser download).
-if [ ! -d tests/web/node_modules/playwright-core ]; then
+# The browser tests drive Debian's Chromium through playwright-core (no browser download), a release whose
+# engines take Debian 12's own Node (18); installed again when the lock file names another.
+if ! (cd tests/web && npm ls --depth=0 >/dev/null 2>&1); then
   (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi

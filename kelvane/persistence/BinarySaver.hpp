@@ -1,7 +1,8 @@
-// BinarySaver<T>: keeps the record in "data.bin" as one CBOR item that carries the record type's name
-// (every record type shares that one file; loading another type's record fails). A save writes the new
-// record over the old content from the first byte and keeps the old tail when the new record is shorter;
-// a load reads the one record at the start and ignores the rest. Each save replaces the file atomically.
+/// @file
+/// BinarySaver<T>: keeps the record in "data.bin" as one CBOR item that carries the record type's name
+/// (every record type shares that one file; loading another type's record fails). A save writes the new
+/// record over the old content from the first byte and keeps the old tail when the new record is shorter;
+/// a load reads the one record at the start and ignores the rest. Each save replaces the file atomically.
 #pragma once
 
 #include "kelvane/persistence/BinaryRecord.hpp"

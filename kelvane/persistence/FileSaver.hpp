@@ -1,7 +1,8 @@
-// FileSaver<T>: what both savers share: the two paths of their one file (under "Assets/" inside the editor,
-// else in the persistent data directory, read once when the saver is built), the choice between them at
-// every call, removing the file, and the steps of a save and a load with their error lines; a saver
-// supplies only its encoding.
+/// @file
+/// FileSaver<T>: what both savers share: the two paths of their one file (under "Assets/" inside the editor,
+/// else in the persistent data directory, read once when the saver is built), the choice between them at
+/// every call, removing the file, and the steps of a save and a load with their error lines; a saver
+/// supplies only its encoding.
 #pragma once
 
 #include "kelvane/persistence/ISaver.hpp"

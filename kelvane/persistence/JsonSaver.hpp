@@ -1,6 +1,7 @@
-// JsonSaver<T>: keeps the record as one line of compact JSON text, UTF-8 without a byte-order mark, in
-// "data.json" (every record type shares that one file). Members missing from the text keep the record's
-// defaults. Each save replaces the file atomically: a crash mid-save leaves the old record or the new one.
+/// @file
+/// JsonSaver<T>: keeps the record as one line of compact JSON text, UTF-8 without a byte-order mark, in
+/// "data.json" (every record type shares that one file). Members missing from the text keep the record's
+/// defaults. Each save replaces the file atomically: a crash mid-save leaves the old record or the new one.
 #pragma once
 
 #include "kelvane/persistence/FileSaver.hpp"
@@ -40,7 +41,7 @@ protected:
     }
 
 private:
-    // The reader's own failure becomes the engine's, with the file's name in front of its message.
+    /// The reader's own failure becomes the engine's, with the file's name in front of its message.
     static nlohmann::json Parse(const std::string& text, const std::string& path)
     {
         // The reader stops at a NUL as at the end of the text, so whatever follows one would pass unread.

@@ -1,6 +1,7 @@
-// Scene objects: a name, a tag, an active flag, a transform, components and (through the transform)
-// children. The scene owns every object; an object owns its components. Deactivating an object hides it
-// with its children and suspends their components.
+/// @class Engine::GameObject
+/// Scene objects: a name, a tag, an active flag, a transform, components and (through the transform)
+/// children. The scene owns every object; an object owns its components. Deactivating an object hides it
+/// with its children and suspends their components.
 #pragma once
 
 #include "platform/core/Forward.hpp"
@@ -27,14 +28,21 @@ public:
 
     ~GameObject() override;
 
+    /// The object's transform.
     Transform& transform() const { return *transform_; }
+    /// The scene that owns the object.
     Scene& GetScene() const { return *scene_; }
 
+    /// The object's tag ("Untagged" unless set).
     const std::string& Tag() const { return tag_; }
+    /// Sets the tag.
     void SetTag(std::string tag) { tag_ = std::move(tag); }
+    /// Whether the tag is that one.
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
+    /// The object's own active flag.
     bool ActiveSelf() const { return activeSelf_; }
+    /// Active and with every parent active: only then do its components run.
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     /// Switching on runs Awake (first time) and OnEnable below; switching off runs OnDisable below.
     void SetActive(bool active);
@@ -64,6 +72,7 @@ public:
         }
         return nullptr;
     }
+    /// Every component of class T on this object.
     template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> found;
@@ -84,6 +93,7 @@ public:
         });
         return result;
     }
+    /// Every component of class T on this object and below it, depth first.
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> found;
@@ -104,6 +114,7 @@ public:
             return true;
         });
     }
+    /// The first component of class T on this object or a parent, or nullptr.
     template <class T> T* GetComponentInParent() const
     {
         for (const GameObject* object = this; object; object = object->Parent()) {
@@ -114,6 +125,7 @@ public:
         return nullptr;
     }
 
+    /// Every component on this object, in the order they were added.
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
     /// The parent's scene object, or nullptr at the root.
     GameObject* Parent() const;

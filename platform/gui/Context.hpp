@@ -1,11 +1,12 @@
-// Context: the per-runtime state of the immediate-mode GUI (`GUI::Button`, `GUI::Layout::...`): the
-// current skin, the automatic layout of this pass, the pointers pressed and released this frame, and the
-// draw list the pass fills. A pass starts in the loop's input phase, after the event system has routed
-// the frame's pointer reports (its commands stay readable until the next one starts), and the calls are
-// made from OnGUI. The GUI lies over every canvas, so a press on a control drawn in the last pass is
-// the GUI's alone: the event system routes it to no canvas. Geometry is in screen pixels with the
-// origin at the top-left corner, +Y down: the pointer's positions are turned over to match. Main thread;
-// no allocation per pass once warm.
+/// @class Engine::GUI::Context
+/// Context: the per-runtime state of the immediate-mode GUI (`GUI::Button`, `GUI::Layout::...`): the
+/// current skin, the automatic layout of this pass, the pointers pressed and released this frame, and the
+/// draw list the pass fills. A pass starts in the loop's input phase, after the event system has routed
+/// the frame's pointer reports (its commands stay readable until the next one starts), and the calls are
+/// made from OnGUI. The GUI lies over every canvas, so a press on a control drawn in the last pass is
+/// the GUI's alone: the event system routes it to no canvas. Geometry is in screen pixels with the
+/// origin at the top-left corner, +Y down: the pointer's positions are turned over to match. Main thread;
+/// no allocation per pass once warm.
 #pragma once
 
 #include "platform/gui/DrawList.hpp"
@@ -38,12 +39,18 @@ public:
     /// The current runtime's context if anything made one, else nullptr (hosts ask this way).
     static Context* Find();
 
+    /// The skin the controls draw with.
     Skin& CurrentSkin() { return skin_; }
+    /// What the pass drew, for the host to paint.
     const DrawList& Commands() const { return commands_; }
 
+    /// A button showing the texture in rect; true in the frame it is clicked.
     bool Button(Rect rect, const Texture& content);
+    /// A label placed by the layout, with the style and the options.
     void LayoutLabel(std::string_view text, const Style& style, std::span<const LayoutOption> options);
+    /// Starts a row: the next laid-out controls go side by side.
     void BeginHorizontal();
+    /// Ends the row.
     void EndHorizontal();
 
 private:

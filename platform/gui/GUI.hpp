@@ -1,6 +1,7 @@
-// GUI: the immediate-mode calls of the engine, made from a behaviour's OnGUI step. Each call draws (and,
-// for controls, answers) at once; nothing is kept between passes but the skin. Rectangles are screen
-// pixels with the origin at the top-left corner, +Y down. GUI::Layout places elements automatically.
+/// @namespace Engine::GUI
+/// GUI: the immediate-mode calls of the engine, made from a behaviour's OnGUI step. Each call draws (and,
+/// for controls, answers) at once; nothing is kept between passes but the skin. Rectangles are screen
+/// pixels with the origin at the top-left corner, +Y down. GUI::Layout places elements automatically.
 #pragma once
 
 #include "platform/gui/DrawList.hpp"

@@ -1,5 +1,6 @@
-// Skin: the styles the immediate-mode GUI draws with unless a call passes its own. The current skin
-// belongs to the runtime's GUI context (GUI::CurrentSkin()); a change shows from the next call on.
+/// @struct Engine::GUI::Skin
+/// Skin: the styles the immediate-mode GUI draws with unless a call passes its own. The current skin
+/// belongs to the runtime's GUI context (GUI::CurrentSkin()); a change shows from the next call on.
 #pragma once
 
 #include "platform/gui/Style.hpp"

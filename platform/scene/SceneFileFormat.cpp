@@ -170,6 +170,9 @@ FileCheck CheckFile(std::string_view name, std::string* why)
     case Resources::Lookup::State::NotAFile:
         *why = "not a regular file";
         return FileCheck::Unusable;
+    case Resources::Lookup::State::TooBig:
+        *why = "not read: it " + lookup.reason;
+        return FileCheck::Unusable;
     case Resources::Lookup::State::Refused:
         *why = lookup.reason;
         return FileCheck::Unusable;

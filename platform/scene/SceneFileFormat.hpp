@@ -1,7 +1,8 @@
-// The pieces of the scene file format that reading and writing share: the JSON flavour, where in a file a
-// problem lies and how its one error line reads (with the value shown and what was expected), the name a
-// file gives a component's type and how a file picks a component or checks an object's keys. Private to
-// platform/scene: callers use SceneFile.hpp.
+/// @file
+/// The pieces of the scene file format that reading and writing share: the JSON flavour, where in a file a
+/// problem lies and how its one error line reads (with the value shown and what was expected), the name a
+/// file gives a component's type and how a file picks a component or checks an object's keys. Private to
+/// platform/scene: callers use SceneFile.hpp.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -20,18 +21,22 @@ struct FieldType;
 
 namespace Engine::SceneFormat {
 
-// Ordered, so a written file keeps fields in declaration order and a read one reports in file order.
+/// Ordered, so a written file keeps fields in declaration order and a read one reports in file order.
 using Json = nlohmann::ordered_json;
 
 /// Where a problem is; empty parts are left out of the error line.
 struct Where {
     Where() = default;
+    /// A place in a scene file.
     Where(std::string objectPath, std::string componentName = {}, std::string fieldName = {})
         : object(std::move(objectPath)), component(std::move(componentName)), field(std::move(fieldName))
     {
     }
+    /// The object's name.
     std::string object;
+    /// The component's type, when the problem lies in one.
     std::string component;
+    /// The field, when the problem lies in one.
     std::string field;
 };
 
@@ -58,6 +63,7 @@ enum class FileCheck { File, Missing, Unusable };
 /// For Unusable, `why` is the reason worded to follow a colon ("not a regular file", "refused: ...").
 FileCheck CheckFile(std::string_view name, std::string* why);
 
+/// The name a file gives a component's type.
 std::string ShortTypeName(const std::type_info& type);
 /// The name a file gives the component's type: its registered name, or "Transform".
 std::string ComponentName(const Component& component);

@@ -28,8 +28,8 @@ std::vector<GameObject*> Reader::Read(std::string_view text, Scene& staging)
 {
     try {
         document_ = ParseText(text);
-    } catch (const FormatError& error) {
-        Fail({}, error.what());
+    } catch (const JsonRefusal& error) {
+        Fail(error.where, error.what());
     }
     std::string unknown;
     const Json& document = document_;

@@ -34,9 +34,10 @@ std::string FileHead(std::string_view fileName, SceneFileKind kind);
 
 class Reader;
 
-// Reads the fields of one component or record from a JSON object through its Reflect declaration.
+/// Reads the fields of one component or record from a JSON object through its Reflect declaration.
 class FieldsReader final : public FieldVisitor {
 public:
+    /// A reader of `fields`, found at `where`, that reports through `reader`.
     FieldsReader(Reader& reader, const Json& fields, Where where)
         : reader_(reader), fields_(fields), where_(std::move(where))
     {
@@ -52,15 +53,19 @@ private:
     std::vector<std::string_view> declared_;
 };
 
+/// Reads one scene or template file: the object walk, then references, listeners and checks.
 class Reader {
 public:
+    /// A reader of the file `fileName`, finding templates and referenced files through the loaders.
     Reader(std::string_view fileName, SceneFileKind kind, const SceneFile::TemplateLoader& templates,
            const SceneFile::TemplateLoader& references);
 
+    /// Refuses the file with one located line.
     [[noreturn]] void Fail(const Where& where, std::string_view problem) const
     {
         throw FormatError(Located(head_, where, problem));
     }
+    /// Refuses a value, showing it and what was expected.
     [[noreturn]] void Bad(const Where& where, const Json& value, const std::string& expected) const
     {
         Fail(where, fmt::format("bad value {}, expected {}", Shown(value), expected));

@@ -2,17 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
 
-// Every list change copies the list (copy on write) and a lost race copies it again, so the tests keep lists
-// of a few thousand at most and get their contention from many changes instead: 80,000 listeners on one list
-// would cost billions of copies (minutes under ThreadSanitizer).
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+// Every list change copies the list (copy on write), so the tests keep lists of a few thousand at most and
+// get their contention from many changes instead: 80,000 listeners on one list would cost billions of
+// copies (minutes under ThreadSanitizer). One thread per core, two at least (a race needs two) and eight at
+// most: more threads than cores add no overlap, only waiting, and a loaded 2-core machine must finish fast.
 namespace {
 
-constexpr int Threads = 8;
+// The cores this process may run on: hardware_concurrency counts the machine's, ignoring an affinity mask.
+unsigned AvailableCores()
+{
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+#endif
+    return std::thread::hardware_concurrency();
+}
+
+const int Threads = static_cast<int>(std::clamp(AvailableCores(), 2u, 8u));
 
 // One target per registration, so every registration is a distinct delegate.
 struct Counter {
@@ -62,7 +80,7 @@ TEST(ActivityConcurrency, EveryConcurrentAddIsKept)
     }
 }
 
-TEST(ActivityConcurrency, EightThreadsAddingTenThousandEachLoseNoChange)
+TEST(ActivityConcurrency, ThreadsAddingTenThousandEachLoseNoChange)
 {
     constexpr int PerThread = 10000;
     constexpr int KeepEvery = 500;
