@@ -24,7 +24,7 @@ echo "tidy: ${#files[@]} file(s)"
 status=0
 run-clang-tidy -p build/release -quiet -j "${JOBS:-6}" -extra-arg=-Wno-unknown-warning-option \
   "${files[@]/#/$PWD/}" >build/tidy.log 2>&1 || status=$?
-grep -Ev '^[0-9]+ warnings?( and [0-9]+ errors?)? generated|^Suppressed|^Use -header-filter|^Use -system' \
-  build/tidy.log || true
+sed 's/\x1b\[[0-9;]*m//g' build/tidy.log |
+  grep -Ev '^[0-9]+ warnings?( and [0-9]+ errors?)? generated|^Suppressed|^Use -header-filter|^Use -system' || true
 [ "$status" -eq 0 ] && echo "tidy: clean"
 exit "$status"
