@@ -69,22 +69,25 @@ endfunction()
 # Outside libraries whose headers sit in the compiler's own search path (/usr/include), where linking a
 # library is no gate: each family is the folders and files it puts there, a pattern for the include scan
 # and one header to try.
-set(SPLITRAIL_HEADER_FAMILIES sdl gl imgui stb sqlite)
+set(SPLITRAIL_HEADER_FAMILIES sdl gl imgui stb sqlite tinygltf)
 set(SPLITRAIL_FAMILY_FILES_sdl SDL2)
 set(SPLITRAIL_FAMILY_FILES_gl GL GLES GLES2 GLES3 EGL KHR epoxy)
 set(SPLITRAIL_FAMILY_FILES_imgui imgui)
 set(SPLITRAIL_FAMILY_FILES_stb stb)
 set(SPLITRAIL_FAMILY_FILES_sqlite sqlite3.h sqlite3ext.h)
+set(SPLITRAIL_FAMILY_FILES_tinygltf tiny_gltf.h)
 set(SPLITRAIL_FAMILY_PATTERN_sdl "SDL")
 set(SPLITRAIL_FAMILY_PATTERN_gl "GL/|GLES|EGL/|KHR/|epoxy/")
 set(SPLITRAIL_FAMILY_PATTERN_imgui "imgui|backends/imgui")
 set(SPLITRAIL_FAMILY_PATTERN_stb "stb/|stb_")
 set(SPLITRAIL_FAMILY_PATTERN_sqlite "sqlite3")
+set(SPLITRAIL_FAMILY_PATTERN_tinygltf "tiny_gltf")
 set(SPLITRAIL_FAMILY_PROBE_sdl SDL2/SDL.h)
 set(SPLITRAIL_FAMILY_PROBE_gl epoxy/gl.h)
 set(SPLITRAIL_FAMILY_PROBE_imgui imgui/imgui.h)
 set(SPLITRAIL_FAMILY_PROBE_stb stb/stb_image_write.h)
 set(SPLITRAIL_FAMILY_PROBE_sqlite sqlite3.h)
+set(SPLITRAIL_FAMILY_PROBE_tinygltf tiny_gltf.h)
 
 # splitrail_layer_rule(<layer> DIR <folder> [USES <layer>...] [SEES <family>...]): one row of the table.
 function(splitrail_layer_rule layer)
@@ -100,7 +103,7 @@ endfunction()
 # the include checks read every row, so a folder one build never compiles (host/web here, host/desktop in
 # the page) is held to its rule as well. The two programs, app/ and the page's app/web/, are rows for the
 # checks only: they are executables of their own.
-splitrail_layer_rule(platform      DIR platform      SEES sqlite stb)
+splitrail_layer_rule(platform      DIR platform      SEES sqlite stb tinygltf)
 splitrail_layer_rule(primitives    DIR primitives    USES platform)
 splitrail_layer_rule(kelvane       DIR kelvane       USES platform)
 splitrail_layer_rule(debug         DIR debug         USES kelvane primitives platform)

@@ -4,6 +4,8 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Scene.hpp"
+#include "platform/math/Mathf.hpp"
+#include "platform/math/Quaternion.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
@@ -30,12 +32,13 @@ constexpr float SegmentOverlap = 0.02f;
 constexpr double MostPieces = 20000;
 
 GameObject& Piece(Scene& scene, std::string name, GameObject& parent, PrimitiveType mesh,
-                  const Ref<Material>& material)
+                  const Ref<Material>& material, const Ref<Mesh>& file = {})
 {
     GameObject& piece = scene.CreateGameObject(std::move(name));
     piece.transform().SetParent(&parent.transform(), false);
     auto& renderer = piece.AddComponent<MeshRenderer>();
     renderer.mesh = mesh;
+    renderer.sharedMesh = file;
     renderer.sharedMaterials = {material};
     return piece;
 }
@@ -89,7 +92,7 @@ void RailTrack::Build()
         const SplineSample sample = curve->Sample(middle);
         for (int side = -1; side <= 1; side += 2) {
             GameObject& rail = Piece(staging, fmt::format("Rail{:03}{}", railIndex, side < 0 ? "L" : "R"),
-                                     rails, PrimitiveType::Cube, railMaterial);
+                                     rails, PrimitiveType::Cube, railMaterial, railMesh);
             rail.transform().SetPosition(sample.location + sample.rotation * Vector3::Right() *
                                                                (static_cast<float>(side) * gauge / 2));
             rail.transform().SetRotation(sample.rotation);
@@ -118,11 +121,32 @@ void RailTrack::Build()
             if (drop <= 0) {
                 continue;
             }
-            GameObject& pillar = Piece(staging, fmt::format("Pillar{:03}", supportIndex++), supports,
-                                       PrimitiveType::Cylinder, supportMaterial);
-            // A cylinder is two units tall at scale one: half the drop as its scale spans the drop.
-            pillar.transform().SetPosition(top - Vector3{0, drop / 2 + 0.1f, 0});
-            pillar.transform().SetLocalScale({supportWidth, drop / 2, supportWidth});
+            GameObject& pillar = Piece(staging, fmt::format("Pillar{:03}", supportIndex), supports,
+                                       PrimitiveType::Cylinder, supportMaterial, supportMesh);
+            // Leaning from its head beside the rail out to its foot on the ground (none for one support).
+            const float sign = across > 0 ? 1.0f : -1.0f;
+            const float lean = count == 2 ? std::max(supportFoot - supportOffset, 0.0f) * sign : 0.0f;
+            const float span = std::sqrt(drop * drop + lean * lean);
+            const Vector3 out = sample.rotation * Vector3::Right();
+            // A cylinder is two units tall at scale one: half the span as its scale spans it.
+            pillar.transform().SetPosition(top + out * (lean / 2) - Vector3{0, drop / 2 + 0.1f, 0});
+            pillar.transform().SetRotation(sample.rotation *
+                                           Quaternion::Euler(0, 0, std::atan2(lean, drop) * Mathf::Rad2Deg));
+            pillar.transform().SetLocalScale({supportWidth, span / 2, supportWidth});
+            if (count == 2 && supportOffset > gauge / 2) {
+                // An arm from the column's head to the rail: what the rail visibly rests on.
+                GameObject& arm = Piece(staging, fmt::format("Arm{:03}", supportIndex), supports,
+                                        PrimitiveType::Cube, supportMaterial);
+                // To the rail's outer side only: nothing under the track between the rails.
+                const float inner = sign * (gauge / 2 + railSection.x / 2);
+                arm.transform().SetPosition(sample.location +
+                                            sample.rotation *
+                                                Vector3{(inner + across) / 2, -railSection.y / 2 - 0.05f, 0});
+                arm.transform().SetRotation(sample.rotation);
+                arm.transform().SetLocalScale(
+                    {std::abs(across - inner) + supportWidth / 2, 0.1f, supportWidth * 0.6f});
+            }
+            ++supportIndex;
         }
     }
     GameObject* const built[] = {&rails, &supports};

@@ -35,40 +35,51 @@ start)
     echo "analytics server already running: $(cat "$dir/url")"
     exit 0
   fi
-  if [ -f "$dir/config.xml" ] && [ -f "$dir/analytics-credentials" ] && [ -f "$dir/url" ]; then
-    # Started again: same ports, same account, same data.
-    http=$(sed -n 's|.*<http_port>\([0-9]*\)</http_port>.*|\1|p' "$dir/config.xml")
-  else
-    read -r http tcp < <(python3 -c 'import socket
+  for attempt in 1 2 3; do
+    fresh=0
+    if [ -f "$dir/config.xml" ] && [ -f "$dir/analytics-credentials" ] && [ -f "$dir/url" ]; then
+      # Started again: same ports, same account, same data.
+      http=$(sed -n 's|.*<http_port>\([0-9]*\)</http_port>.*|\1|p' "$dir/config.xml")
+    else
+      fresh=1
+      read -r http tcp < <(python3 -c 'import socket
 s = [socket.socket() for _ in range(2)]
 for x in s: x.bind(("127.0.0.1", 0))
 print(*[x.getsockname()[1] for x in s])')
-    password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
-    hash=$(printf '%s' "$password" | sha256sum | cut -d' ' -f1)
-    sed -e "s|@DIR@|$dir|g" -e "s|@HTTP_PORT@|$http|" -e "s|@TCP_PORT@|$tcp|" analytics/server/config.xml >"$dir/config.xml"
-    sed -e "s|@PASSWORD_SHA256@|$hash|" analytics/server/users.xml >"$dir/users.xml"
-    (umask 077 && printf 'user=splitrail\npassword=%s\n' "$password" >"$dir/analytics-credentials")
-    echo "http://127.0.0.1:$http/" >"$dir/url"
-  fi
-  "$server" --config-file="$dir/config.xml" >"$dir/console.log" 2>&1 &
-  echo $! >"$dir/pid"
-  for _ in $(seq 1 300); do
-    if curl -sf "http://127.0.0.1:$http/ping" >/dev/null 2>&1; then
-      # One statement a request: the HTTP interface takes no scripts.
-      python3 - "$PWD/analytics/schema.sql" <<'PY' | while IFS= read -r -d '' statement; do query <<<"$statement" >/dev/null; done
+      password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+      hash=$(printf '%s' "$password" | sha256sum | cut -d' ' -f1)
+      sed -e "s|@DIR@|$dir|g" -e "s|@HTTP_PORT@|$http|" -e "s|@TCP_PORT@|$tcp|" analytics/server/config.xml >"$dir/config.xml"
+      sed -e "s|@PASSWORD_SHA256@|$hash|" analytics/server/users.xml >"$dir/users.xml"
+      (umask 077 && printf 'user=splitrail\npassword=%s\n' "$password" >"$dir/analytics-credentials")
+      echo "http://127.0.0.1:$http/" >"$dir/url"
+    fi
+    "$server" --config-file="$dir/config.xml" >"$dir/console.log" 2>&1 &
+    pid=$!
+    echo $pid >"$dir/pid"
+    # Up to two minutes: a loaded machine starts it slowly.
+    for _ in $(seq 1 1200); do
+      if ! kill -0 $pid 2>/dev/null; then
+        break
+      fi
+      if curl -sf "http://127.0.0.1:$http/ping" >/dev/null 2>&1; then
+        # One statement a request: the HTTP interface takes no scripts.
+        python3 - "$PWD/analytics/schema.sql" <<'PY' | while IFS= read -r -d '' statement; do query <<<"$statement" >/dev/null; done
 import re, sys
 text = re.sub(r"--[^\n]*", "", open(sys.argv[1]).read())
 for statement in text.split(";"):
     if statement.strip():
         sys.stdout.write(statement.strip() + "\0")
 PY
-      echo "analytics server: $(cat "$dir/url") (account in $dir/analytics-credentials)"
-      exit 0
-    fi
-    if ! kill -0 $! 2>/dev/null; then
-      break
-    fi
-    sleep 0.1
+        echo "analytics server: $(cat "$dir/url") (account in $dir/analytics-credentials)"
+        exit 0
+      fi
+      sleep 0.1
+    done
+    kill -9 $pid 2>/dev/null || true
+    rm -f "$dir/pid"
+    # Ports picked a moment before the server binds them may be taken by then: a fresh server tries others.
+    [ $fresh -eq 1 ] || break
+    rm -f "$dir/config.xml" "$dir/users.xml" "$dir/analytics-credentials" "$dir/url"
   done
   echo "analytics server did not start; see $dir/console.log and $dir/error.log" >&2
   exit 1

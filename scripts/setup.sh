@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang-format clang-tidy doxygen
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libsqlite3-dev libfmt-dev libcli11-dev
+  nlohmann-json3-dev libtinygltf-dev libsqlite3-dev libfmt-dev libcli11-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   libgl1 libegl1 libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   libsigc++-3.0-dev libbullet-dev python3

@@ -2,6 +2,8 @@
 // writes, for every level, the crowd's first-try win rate (blue, 0 to 100 %, left scale) and the leg
 // positions asked for per second (orange, 0 to 2, right scale), over a grid with a band for every group
 // of five levels. Usage: splitrail --levels all | splitrail_chart docs/difficulty.png
+#include "app/ChartCanvas.hpp"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -24,74 +26,8 @@ constexpr int Right = 60;
 constexpr int Top = 30;
 constexpr int Bottom = 50;
 
-struct Rgb {
-    std::uint8_t r, g, b;
-};
-
 constexpr Rgb WinColour{40, 100, 220};
 constexpr Rgb PaceColour{235, 130, 30};
-
-class Canvas {
-public:
-    Canvas() : pixels_(static_cast<std::size_t>(Width * Height * 3), 255) {}
-
-    void Dot(int x, int y, Rgb c)
-    {
-        if (x < 0 || y < 0 || x >= Width || y >= Height) {
-            return;
-        }
-        auto* p = &pixels_[static_cast<std::size_t>((y * Width + x) * 3)];
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-    }
-    void Box(int x0, int y0, int x1, int y1, Rgb c)
-    {
-        for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                Dot(x, y, c);
-            }
-        }
-    }
-    /// A line `thick` pixels wide, stepped along its longer axis.
-    void Line(float x0, float y0, float x1, float y1, Rgb c, int thick)
-    {
-        const int steps = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
-        for (int i = 0; i <= steps; ++i) {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            const int x = static_cast<int>(std::lround(x0 + (x1 - x0) * t));
-            const int y = static_cast<int>(std::lround(y0 + (y1 - y0) * t));
-            Box(x - thick / 2, y - thick / 2, x + (thick - 1) / 2, y + (thick - 1) / 2, c);
-        }
-    }
-    /// Digits and '%' and '.' in a 3 x 5 font, `scale` pixels a cell.
-    void Text(int x, int y, const std::string& text, Rgb c, int scale = 3)
-    {
-        static const std::array<const char*, 12> glyphs = {
-            "111101101101111", "010110010010111", "111001111100111", "111001111001111",
-            "101101111001001", "111100111001111", "111100111101111", "111001001001001",
-            "111101111101111", "111101111001111", "101001010100101", "000000000000010"};
-        for (const char ch : text) {
-            const int index = ch == '%' ? 10 : ch == '.' ? 11 : ch - '0';
-            if (index >= 0 && index < 12) {
-                for (int cell = 0; cell < 15; ++cell) {
-                    if (glyphs[static_cast<std::size_t>(index)][cell] == '1') {
-                        Box(x + cell % 3 * scale, y + cell / 3 * scale, x + cell % 3 * scale + scale - 1,
-                            y + cell / 3 * scale + scale - 1, c);
-                    }
-                }
-            }
-            x += 4 * scale;
-        }
-    }
-    bool Save(const char* path) const
-    {
-        return stbi_write_png(path, Width, Height, 3, pixels_.data(), Width * 3) != 0;
-    }
-
-private:
-    std::vector<std::uint8_t> pixels_;
-};
 
 struct Row {
     int level;
@@ -119,7 +55,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: no table rows with a win rate on standard input\n", argv[0]);
         return 1;
     }
-    Canvas canvas;
+    ChartCanvas canvas(Width, Height);
     const int plotWidth = Width - Left - Right;
     const int plotHeight = Height - Top - Bottom;
     const auto count = static_cast<float>(rows.size());
@@ -155,7 +91,7 @@ int main(int argc, char** argv)
         canvas.Line(x0, yAt(rows[i - 1].perSecond / 2), x1, yAt(rows[i].perSecond / 2), PaceColour, 3);
         canvas.Line(x0, yAt(rows[i - 1].winRate / 100), x1, yAt(rows[i].winRate / 100), WinColour, 3);
     }
-    if (!canvas.Save(argv[1])) {
+    if (stbi_write_png(argv[1], Width, Height, 3, canvas.Pixels().data(), Width * 3) == 0) {
         std::fprintf(stderr, "%s: cannot write '%s'\n", argv[0], argv[1]);
         return 1;
     }

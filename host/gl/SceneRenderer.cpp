@@ -8,6 +8,7 @@
 #include "platform/particles/ParticleSystem.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
+#include "platform/render/Mesh.hpp"
 #include "platform/render/MeshRenderer.hpp"
 
 #include "host/gl/GlApi.hpp"
@@ -25,6 +26,8 @@ namespace {
 // Towards the light: from above, a little to the left and behind the usual camera, so that faces
 // turned to a camera looking down +Z are lit.
 constexpr Vector3 LightDirection{-0.30f, 0.80f, -0.52f};
+// Draw order of the first built-in mesh: after every mesh from a file.
+constexpr int FirstBuiltInOrder = 1 << 24;
 // Squared-exponential haze: about a third at 60 units, two thirds at 100.
 constexpr float HazeDensity = 0.011f;
 // How far a round mesh's outline may fall inside the true one: below what a pixel's centre can tell.
@@ -86,17 +89,21 @@ layout(location = 2) in mat4 aModel;
 layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in vec3 aEmission;
+layout(location = 11) in vec4 aVertexColor;
+layout(location = 12) in vec3 aRim;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
-flat out vec4 vColor;
+out vec4 vColor;
 flat out vec3 vEmission;
+flat out vec3 vRim;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
-    vColor = aColor;
+    vColor = aColor * aVertexColor;
     vEmission = aEmission;
+    vRim = aRim;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -104,8 +111,9 @@ void main() {
 constexpr const char* MeshFragmentSource = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-flat in vec4 vColor;
+in vec4 vColor;
 flat in vec3 vEmission;
+flat in vec3 vRim;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -131,7 +139,10 @@ void main() {
     shine48 *= shine48;
     shine48 *= shine48;
     shine48 *= shine48;
-    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * (shine48 * 0.18) + vEmission;
+    // Brightest where the surface turns away from the eye: an outline of light round the silhouette.
+    float edge = 1.0 - max(dot(normal, view), 0.0);
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * (shine48 * 0.18) + vEmission +
+               vRim * (edge * edge * edge);
     float haze = 1.0 - exp(-squaredDistance * uHazeDensity * uHazeDensity);
     fragColor = vec4(mix(lit, uHaze, haze), vColor.a);
 }
@@ -215,7 +226,7 @@ SceneRenderer::SceneRenderer()
       particleProgram_(
           std::make_unique<GlProgram>("particles", ParticleVertexSource, ParticleFragmentSource)),
       colorId_(Shader::PropertyToID("_Color")), baseColorId_(Shader::PropertyToID("_BaseColor")),
-      emissionId_(Shader::PropertyToID("_EmissionColor"))
+      emissionId_(Shader::PropertyToID("_EmissionColor")), rimId_(Shader::PropertyToID("_RimColor"))
 {
     for (std::size_t type = 0; type < meshes_.size(); ++type) {
         for (std::size_t detail = 0;
@@ -245,7 +256,10 @@ SceneRenderer::SceneRenderer()
                 glEnableVertexAttribArray(location);
                 glVertexAttribDivisor(location, 1);
             }
+            glEnableVertexAttribArray(RimAttribute);
+            glVertexAttribDivisor(RimAttribute, 1);
             mesh.indexCount = static_cast<int>(data.indices.size());
+            mesh.order = FirstBuiltInOrder + static_cast<int>(type * DetailSegments.size() + detail);
             for (const MeshVertex& vertex : data.vertices) {
                 mesh.radius = std::max(mesh.radius, vertex.position.Magnitude());
             }
@@ -282,12 +296,18 @@ SceneRenderer::SceneRenderer()
 
 SceneRenderer::~SceneRenderer()
 {
+    const auto free = [](GpuMesh& mesh) {
+        glDeleteVertexArrays(1, &mesh.vertexArray);
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
+    };
     for (auto& details : meshes_) {
         for (GpuMesh& mesh : details) {
-            glDeleteVertexArrays(1, &mesh.vertexArray);
-            glDeleteBuffers(1, &mesh.vertexBuffer);
-            glDeleteBuffers(1, &mesh.indexBuffer);
+            free(mesh);
         }
+    }
+    for (auto& [id, mesh] : fileMeshes_) {
+        free(mesh);
     }
     glDeleteBuffers(1, &meshInstanceBuffer_);
     glDeleteVertexArrays(1, &emptyVertexArray_);
@@ -344,8 +364,7 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     // Opaque surfaces go by mesh and detail (one draw each) and near to far within them, so that hidden
     // pixels fail the depth test before they are shaded; translucent ones blend correctly only far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return std::tie(a.mesh, a.detail, a.mirrored, a.depth) <
-               std::tie(b.mesh, b.detail, b.mirrored, b.depth);
+        return std::tie(a.mesh->order, a.mirrored, a.depth) < std::tie(b.mesh->order, b.mirrored, b.depth);
     });
     std::sort(translucent_.begin(), translucent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -402,6 +421,7 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition
 {
     Color color = NoMaterial;
     Color emission = Color::Black();
+    Color rim = Color::Black();
     if (const Material* material = renderer.sharedMaterial()) {
         if (material->HasProperty(colorId_)) {
             color = material->GetColor(colorId_);
@@ -411,6 +431,9 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition
         if (material->HasProperty(emissionId_)) {
             emission = material->GetColor(emissionId_);
         }
+        if (material->HasProperty(rimId_)) {
+            rim = material->GetColor(rimId_);
+        }
     }
     if (color.a <= 0) {
         return;
@@ -418,16 +441,64 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition
     const Matrix4x4& model = renderer.transform().LocalToWorldMatrix();
     const Vector3 centre = model.GetPosition();
     const float scale = LargestAxis(model);
-    const float radius = meshes_[static_cast<std::size_t>(renderer.mesh)][0].radius * scale;
+    const Mesh* file = renderer.sharedMesh.Get();
+    const float radius =
+        (file != nullptr ? file->Radius() : meshes_[static_cast<std::size_t>(renderer.mesh)][0].radius) *
+        scale;
     for (const Vector4& plane : frustum_) {
         if (plane.x * centre.x + plane.y * centre.y + plane.z * centre.z + plane.w < -radius) {
             return;
         }
     }
+    const GpuMesh* mesh =
+        file != nullptr
+            ? &FileMesh(*file)
+            : &meshes_[static_cast<std::size_t>(renderer.mesh)][DetailFor(renderer.mesh, centre, scale)];
     const float depth = Vector3::Dot(centre - cameraPosition, cameraForward);
     (color.a < 1 ? translucent_ : opaque_)
-        .push_back({&model, renderer.mesh, DetailFor(renderer.mesh, centre, scale), color, emission, depth,
-                    Determinant3(model) < 0});
+        .push_back({&model, mesh, color, emission, rim, depth, Determinant3(model) < 0});
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::FileMesh(const Mesh& source)
+{
+    const auto [found, fresh] = fileMeshes_.try_emplace(source.GetInstanceID());
+    GpuMesh& mesh = found->second;
+    if (!fresh) {
+        return mesh;
+    }
+    const std::vector<MeshVertexData>& vertices = source.vertices();
+    glGenVertexArrays(1, &mesh.vertexArray);
+    glGenBuffers(1, &mesh.vertexBuffer);
+    glGenBuffers(1, &mesh.indexBuffer);
+    glBindVertexArray(mesh.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertexData)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(source.indices().size() * sizeof(std::uint32_t)),
+                 source.indices().data(), GL_STATIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertexData));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertexData, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertexData, normal)));
+    glEnableVertexAttribArray(VertexColorAttribute);
+    glVertexAttribPointer(VertexColorAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertexData, color)));
+    for (unsigned int location = FirstInstanceAttribute; location <= LastInstanceAttribute; ++location) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribDivisor(location, 1);
+    }
+    glEnableVertexAttribArray(RimAttribute);
+    glVertexAttribDivisor(RimAttribute, 1);
+    glBindVertexArray(0);
+    mesh.indexCount = static_cast<int>(source.indices().size());
+    mesh.radius = source.Radius();
+    mesh.order = static_cast<int>(fileMeshes_.size());
+    return mesh;
 }
 
 std::uint8_t SceneRenderer::DetailFor(PrimitiveType mesh, Vector3 centre, float scale) const
@@ -512,6 +583,8 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
     SetColor3(program, "uAmbientGround", sky_.ambientGround);
     SetColor3(program, "uHaze", sky_.horizon);
     glUniform1f(program.Uniform("uHazeDensity"), hazeDensity);
+    // What the built-in meshes, which have no colours of their own, read.
+    glVertexAttrib4f(VertexColorAttribute, 1, 1, 1, 1);
 
     instances_.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -526,6 +599,9 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
         instance.emission[0] = item.emission.r;
         instance.emission[1] = item.emission.g;
         instance.emission[2] = item.emission.b;
+        instance.rim[0] = item.rim.r;
+        instance.rim[1] = item.rim.g;
+        instance.rim[2] = item.rim.b;
     }
     glBindBuffer(GL_ARRAY_BUFFER, meshInstanceBuffer_);
     // A fresh store each pass lets the driver keep drawing from the last one without a stall.
@@ -537,10 +613,10 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
     for (std::size_t first = 0; first < items.size();) {
         std::size_t end = first + 1;
         while (end < items.size() && items[end].mesh == items[first].mesh &&
-               items[end].detail == items[first].detail && items[end].mirrored == items[first].mirrored) {
+               items[end].mirrored == items[first].mirrored) {
             ++end;
         }
-        const GpuMesh& mesh = meshes_[static_cast<std::size_t>(items[first].mesh)][items[first].detail];
+        const GpuMesh& mesh = *items[first].mesh;
         glBindVertexArray(mesh.vertexArray);
         PointInstances(first);
         // A mirroring scale turns the clockwise front faces round.
@@ -574,6 +650,7 @@ void SceneRenderer::PointInstances(std::size_t first)
                           at(offsetof(MeshInstance, color)));
     glVertexAttribPointer(FirstInstanceAttribute + 8, 3, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(MeshInstance, emission)));
+    glVertexAttribPointer(RimAttribute, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, rim)));
 }
 
 void SceneRenderer::DrawParticles(const Matrix4x4& projection, const Matrix4x4& view)

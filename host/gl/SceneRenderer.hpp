@@ -1,15 +1,17 @@
 /// @class Engine::SceneRenderer
 /// SceneRenderer: draws the active scene of a runtime from its main camera (perspective or orthographic)
 /// into the framebuffer bound in the current GL 3.3 or WebGL 2 context: every enabled MeshRenderer on an
-/// active object, in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit
-/// by one directional light and a sky/ground ambient, hazed with distance (not in an orthographic view),
-/// then a sky gradient where they left the screen; translucent ones after, far to near; the sky's and the
-/// light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day; then the live
-/// particles as round camera-facing sprites that fade over their life. Objects that share a mesh are drawn
-/// together, one instanced draw per mesh and detail; those wholly outside the view are left out. The round
-/// meshes come in several details: each object gets the coarsest whose outline stays within a quarter of a
-/// pixel of the round shape, so far and small ones cost few triangles. The GL objects are made once; a frame
-/// allocates nothing beyond the draw lists it keeps and reuses.
+/// active object (its mesh from a file, uploaded the first time it is seen, else the built-in one), in its
+/// first material's colour times the mesh's vertex colours ("_Color", else "_BaseColor", plus
+/// "_EmissionColor"), lit by one directional light and a sky/ground ambient, with a rim of light round the
+/// silhouette where the material asks for one ("_RimColor"), hazed with distance (not in an
+/// orthographic view), then a sky gradient where they left the screen; translucent ones after, far to near;
+/// the sky's and the light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day; then
+/// the live particles as round camera-facing sprites that fade over their life. Objects that share a mesh are
+/// drawn together, one instanced draw per mesh and detail; those wholly outside the view are left out. The
+/// round meshes come in several details: each object gets the coarsest whose outline stays within a quarter
+/// of a pixel of the round shape, so far and small ones cost few triangles. The GL objects are made once; a
+/// frame allocates nothing beyond the draw lists it keeps and reuses.
 #pragma once
 
 #include "host/gl/Letterbox.hpp"
@@ -24,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -31,6 +34,7 @@ namespace Engine {
 class GameObject;
 class GlProgram;
 class ParticleSystem;
+class Mesh;
 class MeshRenderer;
 class Runtime;
 
@@ -57,17 +61,19 @@ private:
         int indexCount = 0;
         /// Of the sphere around the origin that holds the mesh, in its own units.
         float radius = 0;
+        /// Where its draw comes among the opaque ones: meshes from files, then the built-in ones in their
+        /// order, so the ground's plane comes last and is shaded only where nothing stands on it.
+        int order = 0;
     };
     /// Segments around the round meshes, finest first; the cube and the plane have only the first.
     static constexpr std::array<int, 5> DetailSegments{32, 24, 16, 12, 8};
     struct DrawItem {
         /// The transform's own cached matrix: nothing changes transforms while a frame is drawn.
         const Matrix4x4* model;
-        PrimitiveType mesh;
-        /// Into DetailSegments.
-        std::uint8_t detail;
+        const GpuMesh* mesh;
         Color color;
         Color emission;
+        Color rim;
         float depth;
         bool mirrored;
     };
@@ -77,10 +83,14 @@ private:
         float normalMatrix[9];
         float color[4];
         float emission[3];
+        float rim[3];
     };
-    /// Attribute locations 2 to 10 of the mesh shader: model (2-5), normal matrix (6-8), colours (9, 10).
+    /// Attribute locations of the mesh shader: model (2-5), normal matrix (6-8), colours (9, 10) and the
+    /// rim light (12) per instance; 11 is the vertex colour, white where a mesh has none.
     static constexpr unsigned int FirstInstanceAttribute = 2;
     static constexpr unsigned int LastInstanceAttribute = 10;
+    static constexpr unsigned int VertexColorAttribute = 11;
+    static constexpr unsigned int RimAttribute = 12;
     struct ParticleInstance {
         float x, y, z, size;
         float r, g, b, a;
@@ -90,6 +100,8 @@ private:
     /// The coarsest detail that looks like the finest from the camera.
     std::uint8_t DetailFor(PrimitiveType mesh, Vector3 centre, float scale) const;
     void AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition, Vector3 cameraForward);
+    /// The GL copy of a mesh from a file, made on first use.
+    const GpuMesh& FileMesh(const Mesh& mesh);
     void AddParticles(const ParticleSystem& system);
     /// behind: only where nothing has been drawn yet.
     void DrawSky(const Matrix4x4& projection, const Matrix4x4& view, bool behind);
@@ -103,6 +115,8 @@ private:
     std::unique_ptr<GlProgram> particleProgram_;
     /// By mesh type, then detail.
     std::array<std::array<GpuMesh, DetailSegments.size()>, 5> meshes_{};
+    /// By the mesh's instance id, which is never reused.
+    std::unordered_map<int, GpuMesh> fileMeshes_;
     unsigned int meshInstanceBuffer_ = 0;
     unsigned int emptyVertexArray_ = 0;
     unsigned int particleVertexArray_ = 0;
@@ -112,6 +126,7 @@ private:
     int colorId_ = 0;
     int baseColorId_ = 0;
     int emissionId_ = 0;
+    int rimId_ = 0;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> translucent_;
     std::vector<MeshInstance> instances_;

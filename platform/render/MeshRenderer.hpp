@@ -1,8 +1,11 @@
 /// @class Engine::MeshRenderer
-/// MeshRenderer: draws one of the built-in meshes with its material slots. There are no pixels yet: the
-/// component is the data a drawing host reads (mesh, slots, the object's transform).
+/// MeshRenderer: draws one of the built-in meshes, or a mesh from a file (`sharedMesh`, which then takes
+/// the built-in's place), with its material slots. There are no pixels yet: the component is the data a
+/// drawing host reads (mesh, slots, the object's transform).
 #pragma once
 
+#include "platform/core/Ref.hpp"
+#include "platform/render/Mesh.hpp"
 #include "platform/render/PrimitiveType.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -12,6 +15,8 @@ class MeshRenderer : public Renderer {
 public:
     /// The built-in mesh drawn.
     PrimitiveType mesh = PrimitiveType::Cube;
+    /// A mesh from a file, {"resource": "meshes/RunnerBody.glb"}; drawn instead of `mesh` when live.
+    Ref<Mesh> sharedMesh;
 
     ~MeshRenderer() override;
 
@@ -20,6 +25,7 @@ public:
     {
         Renderer::Reflect(v);
         v("mesh", mesh);
+        v("sharedMesh", sharedMesh);
     }
 };
 

@@ -83,9 +83,13 @@ std::deque<Shader>& Shader::Registry()
         const int color = PropertyToID("_Color");
         const int baseColor = PropertyToID("_BaseColor");
         const int emission = PropertyToID("_EmissionColor");
+        // Light from behind the silhouette: what keeps a figure apart from any background.
+        const int rim = PropertyToID("_RimColor");
         std::deque<Shader> builtIn;
-        builtIn.push_back(Shader("Standard", {{color, Color::White()}, {emission, Color::Black()}}));
-        builtIn.push_back(Shader("Lit", {{baseColor, Color::White()}, {emission, Color::Black()}}));
+        builtIn.push_back(
+            Shader("Standard", {{color, Color::White()}, {emission, Color::Black()}, {rim, Color::Black()}}));
+        builtIn.push_back(
+            Shader("Lit", {{baseColor, Color::White()}, {emission, Color::Black()}, {rim, Color::Black()}}));
         return builtIn;
     }();
     return shaders;

@@ -1,9 +1,11 @@
 // End to end on the shipped scene and level templates, through the real input path.
 #include "game/AutoplayBot.hpp"
+#include "game/FinishLine.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelProgress.hpp"
 #include "kelvane/scene/InputPanel.hpp"
 #include "platform/core/Application.hpp"
+#include "platform/math/Vector2.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/MeshRenderer.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -22,6 +24,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -95,6 +98,23 @@ float DrawnAlpha(const Material* material)
     return 1;
 }
 
+/// The middle and half size of a renderer's mesh in its own frame: the built-in meshes' unit bounds (a
+/// 1-unit cube and sphere, capsules and cylinders 2 units tall, the plane 10 units square), a file's box.
+std::pair<Vector3, Vector3> LocalBounds(const MeshRenderer& renderer)
+{
+    if (const Mesh* file = renderer.sharedMesh.Get()) {
+        return {(file->BoundsMax() + file->BoundsMin()) * 0.5f,
+                (file->BoundsMax() - file->BoundsMin()) * 0.5f};
+    }
+    if (renderer.mesh == PrimitiveType::Capsule || renderer.mesh == PrimitiveType::Cylinder) {
+        return {{}, {0.5f, 1, 0.5f}};
+    }
+    if (renderer.mesh == PrimitiveType::Plane) {
+        return {{}, {5, 0, 5}};
+    }
+    return {{}, {0.5f, 0.5f, 0.5f}};
+}
+
 /// The name of the first drawn opaque mesh, outside the runner, whose world bounds the sight line from the
 /// camera to the runner's head or body crosses; empty when nothing hides the runner.
 std::string WhatHidesTheRunner(const Camera& camera, const Player& player)
@@ -114,24 +134,15 @@ std::string WhatHidesTheRunner(const Camera& camera, const Player& player)
             if (!renderer->Enabled() || DrawnAlpha(renderer->sharedMaterial()) < 1) {
                 continue;
             }
-            // The built-in meshes' own bounds: a 1-unit cube and sphere, capsules and cylinders 2 units
-            // tall, the plane 10 units square.
-            Vector3 extent{0.5f, 0.5f, 0.5f};
-            if (renderer->mesh == PrimitiveType::Capsule || renderer->mesh == PrimitiveType::Cylinder) {
-                extent = {0.5f, 1, 0.5f};
-            } else if (renderer->mesh == PrimitiveType::Plane) {
-                extent = {5, 0, 5};
-            }
-            Vector3 low{1e30f, 1e30f, 1e30f};
-            Vector3 high{-1e30f, -1e30f, -1e30f};
-            for (int corner = 0; corner < 8; ++corner) {
-                const Vector3 local{corner & 1 ? extent.x : -extent.x, corner & 2 ? extent.y : -extent.y,
-                                    corner & 4 ? extent.z : -extent.z};
-                const Vector3 world = renderer->transform().TransformPoint(local);
-                low = Vector3::Min(low, world);
-                high = Vector3::Max(high, world);
-            }
-            if (Crosses(eye, head->Position(), low, high) || Crosses(eye, body->Position(), low, high)) {
+            const auto [middle, extent] = LocalBounds(*renderer);
+            // In the mesh's own frame, where its bounds are a box: a turned piece is judged by its true
+            // outline, not by the larger world box around it.
+            const Transform& frame = renderer->transform();
+            const Vector3 from = frame.InverseTransformPoint(eye);
+            if (Crosses(from, frame.InverseTransformPoint(head->Position()), middle - extent,
+                        middle + extent) ||
+                Crosses(from, frame.InverseTransformPoint(body->Position()), middle - extent,
+                        middle + extent)) {
                 return object->Name();
             }
         }
@@ -139,6 +150,119 @@ std::string WhatHidesTheRunner(const Camera& camera, const Player& player)
     return {};
 }
 
+/// Whether the convex hull of `points` overlaps the rectangle from `low` to `high` (separating axes: the
+/// rectangle's two and the hull's edge normals).
+bool HullOverlaps(std::vector<Vector2> points, Vector2 low, Vector2 high)
+{
+    if (points.size() < 3) {
+        return false;
+    }
+    std::sort(points.begin(), points.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto turn = [](Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vector2> hull(points.size() * 2);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i > 0; --i) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) {
+            --k;
+        }
+        hull[k++] = points[i - 1];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    std::vector<Vector2> axes{{1, 0}, {0, 1}};
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const Vector2 edge = hull[(i + 1) % hull.size()] - hull[i];
+        axes.push_back({-edge.y, edge.x});
+    }
+    const std::array<Vector2, 4> corners{low, Vector2{high.x, low.y}, high, Vector2{low.x, high.y}};
+    for (const Vector2 axis : axes) {
+        float hullLow = 1e30f, hullHigh = -1e30f, rectLow = 1e30f, rectHigh = -1e30f;
+        for (const Vector2 p : hull) {
+            hullLow = std::min(hullLow, p.x * axis.x + p.y * axis.y);
+            hullHigh = std::max(hullHigh, p.x * axis.x + p.y * axis.y);
+        }
+        for (const Vector2 p : corners) {
+            rectLow = std::min(rectLow, p.x * axis.x + p.y * axis.y);
+            rectHigh = std::max(rectHigh, p.x * axis.x + p.y * axis.y);
+        }
+        if (hullHigh < rectLow || rectHigh < hullLow) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether the runner may share the lower centre of the picture with this object: the runner itself,
+/// the rails it rides, the ground far below, and what it meets on the track (gates, obstacles, the finish).
+bool BelongsInTheLowerCentre(const GameObject& object, const Player& player)
+{
+    if (object.transform().IsChildOf(player.transform()) || object.Name() == "Ground") {
+        return true;
+    }
+    for (const Transform* at = &object.transform(); at != nullptr; at = at->Parent()) {
+        const GameObject& holder = at->gameObject();
+        if (holder.Tag() == "Obstacle" || holder.Tag() == "Shape" || holder.Name() == "Rails" ||
+            holder.GetComponent<FinishLine>() != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The name of the first drawn opaque mesh, other than those above, that crosses the lower third of the
+/// picture in its middle fifth; empty when that strip is clear.
+std::string WhatCrossesTheLowerCentre(const Camera& camera, const Player& player)
+{
+    const Vector2 low{0.4f, 0};
+    const Vector2 high{0.6f, 1.0f / 3};
+    for (GameObject* object : Runtime::Current().ActiveScene().AllObjects()) {
+        if (!object->ActiveInHierarchy() || BelongsInTheLowerCentre(*object, player)) {
+            continue;
+        }
+        for (const MeshRenderer* renderer : object->GetComponents<MeshRenderer>()) {
+            if (!renderer->Enabled() || DrawnAlpha(renderer->sharedMaterial()) < 1) {
+                continue;
+            }
+            const auto [middle, extent] = LocalBounds(*renderer);
+            // Far away, nothing reaches the bottom of the picture (the ground is left out above).
+            const Vector3 centre = renderer->transform().TransformPoint(middle);
+            if (Vector3::Distance(centre, camera.transform().Position()) >
+                40 + extent.Magnitude() * renderer->transform().LossyScale().Magnitude()) {
+                continue;
+            }
+            // Points along the box's twelve edges, those in front of the camera, on the picture.
+            std::vector<Vector2> points;
+            for (int edge = 0; edge < 12; ++edge) {
+                const int axis = edge / 4;
+                for (int step = 0; step <= 8; ++step) {
+                    Vector3 unit{edge & 1 ? 1.0f : -1.0f, edge & 2 ? 1.0f : -1.0f, 0};
+                    const float along = -1 + step / 4.0f;
+                    const Vector3 corner = axis == 0   ? Vector3{along, unit.x, unit.y}
+                                           : axis == 1 ? Vector3{unit.x, along, unit.y}
+                                                       : Vector3{unit.x, unit.y, along};
+                    const Vector3 world =
+                        renderer->transform().TransformPoint(middle + Vector3::Scale(extent, corner));
+                    const Vector3 view = camera.WorldToViewportPoint(world);
+                    if (view.z > camera.nearClipPlane) {
+                        points.push_back({view.x, view.y});
+                    }
+                }
+            }
+            if (HullOverlaps(points, low, high)) {
+                return object->Name();
+            }
+        }
+    }
+    return {};
+}
 } // namespace
 
 class ShippedGameTest : public ShippedAssetsTest {
@@ -199,6 +323,31 @@ TEST_P(EveryShippedLevel, TheBotWinsWithTheRunnerAlwaysInViewAndNeverHidden)
     EXPECT_GE(bot.Seconds(), 20.0f);
     EXPECT_LE(bot.Seconds(), 60.0f);
     EXPECT_EQ(LevelProgress::Stored().Counter(), GetParam() + 1);
+}
+
+TEST_P(EveryShippedLevel, NothingButTheRunnerAndWhatItMeetsCrossesTheLowerCentre)
+{
+    LevelProgress(GetParam()).Store();
+    int framesCrossed = 0;
+    std::string firstCrosser;
+    everyFrame = [&] {
+        const Camera* camera = Camera::Main();
+        const Player* player = GameManager::Instance().player.Get();
+        if (!camera || !player) {
+            return;
+        }
+        if (const std::string crosser = WhatCrossesTheLowerCentre(*camera, *player); !crosser.empty()) {
+            ++framesCrossed;
+            if (firstCrosser.empty()) {
+                firstCrosser = crosser;
+            }
+        }
+    };
+    AutoplayBot bot;
+    ASSERT_TRUE(Play(bot));
+    EXPECT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
+    EXPECT_EQ(framesCrossed, 0) << "for " << framesCrossed / 60.0f << " s of " << bot.Seconds()
+                                << " s, first by " << firstCrosser;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryShippedLevel, ::testing::Range(0, ShippedLevelCount()));

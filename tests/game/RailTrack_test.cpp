@@ -112,10 +112,44 @@ TEST_F(RailTrackTest, PiecesLeaveTheGapsTheyAskForAndOffsetSupportsComeInPairs)
         EXPECT_GT(std::abs(z - 15), 2.5f);
         EXPECT_GT(std::abs(z - 29), 1.0f);
     }
-    const std::vector<Transform*> supports = Children(built, "Track/Supports");
-    ASSERT_EQ(supports.size(), 6u);
-    EXPECT_NEAR(supports[0]->Position().x, -1, 1e-5f);
-    EXPECT_NEAR(supports[1]->Position().x, 1, 1e-5f);
+    std::vector<Transform*> pillars;
+    std::vector<Transform*> arms;
+    for (Transform* piece : Children(built, "Track/Supports")) {
+        (piece->gameObject().Name().starts_with("Pillar") ? pillars : arms).push_back(piece);
+    }
+    ASSERT_EQ(pillars.size(), 6u);
+    EXPECT_NEAR(pillars[0]->Position().x, -1, 1e-5f);
+    EXPECT_NEAR(pillars[1]->Position().x, 1, 1e-5f);
+    ASSERT_EQ(arms.size(), 6u) << "an arm from each column to its rail";
+    EXPECT_NEAR(arms[1]->Position().x, (rails->gauge / 2 + rails->railSection.x / 2 + 1) / 2, 1e-5f)
+        << "from the rail's outer side: nothing between the rails";
+}
+
+TEST_F(RailTrackTest, LeaningSupportsStandWithTheirFeetOutAndTheirHeadsBesideTheRails)
+{
+    Level();
+    rails->supportOffset = 1;
+    rails->supportFoot = 4;
+
+    GameObject& built = Instantiate(level);
+
+    std::vector<const Transform*> pillars;
+    for (const Transform* piece : Children(built, "Track/Supports")) {
+        if (piece->gameObject().Name().starts_with("Pillar")) {
+            pillars.push_back(piece);
+        }
+    }
+    ASSERT_GE(pillars.size(), 2u);
+    for (const Transform* pillar : {pillars[0], pillars[1]}) {
+        // The ends of the column's axis, a cylinder two units tall at scale one.
+        const Vector3 head = pillar->TransformPoint({0, 1, 0});
+        const Vector3 foot = pillar->TransformPoint({0, -1, 0});
+        const float side = pillar->Position().x > 0 ? 1.0f : -1.0f;
+        EXPECT_NEAR(head.x, side * 1, 1e-3f);
+        EXPECT_NEAR(head.y, -0.1f, 1e-3f);
+        EXPECT_NEAR(foot.x, side * 4, 1e-3f);
+        EXPECT_NEAR(foot.y, rails->groundHeight - 0.1f, 1e-3f);
+    }
 }
 
 TEST_F(RailTrackTest, ACopyOfABuiltLevelKeepsOneSetOfRails)
