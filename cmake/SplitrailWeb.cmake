@@ -30,9 +30,6 @@ add_link_options(-Oz)
 # Emscripten's libc++ keeps coroutines under std::experimental, and only with the coroutines TS switched on.
 add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine
   "SHELL:-isystem ${PROJECT_SOURCE_DIR}/host/web/libcxx")
-# Two of clang's -Wall diagnostics that g++ does not give, about code meant as written: a private helper
-# of Animator named like a step it does not override, and typeid of a component through its pointer.
-add_compile_options(-Wno-overloaded-virtual -Wno-potentially-evaluated-expression)
 
 set(web_headers ${PROJECT_BINARY_DIR}/web-headers)
 file(MAKE_DIRECTORY ${web_headers})

@@ -33,9 +33,9 @@ public:
     static constexpr std::string_view ErrorText = "(error)";
 
     /// A row with its label, the value's getter, the shared layout and the text style (both outlive the row).
-    GenericGUI(std::string label, GetUpdatedValue getValueEvent, const GUILayoutOptions& guiLayoutOptions,
-               const GUIStyleSettings& skinSettings)
-        : label(std::move(label)), guiLayoutOptions(guiLayoutOptions), skinSettings(skinSettings),
+    GenericGUI(std::string labelText, GetUpdatedValue getValueEvent, const GUILayoutOptions& layoutOptions,
+               const GUIStyleSettings& styleSettings)
+        : label(std::move(labelText)), guiLayoutOptions(layoutOptions), skinSettings(styleSettings),
           GETValueEvent(std::move(getValueEvent))
     {
     }

@@ -16,7 +16,7 @@ namespace {
 
 /// A field that does not read: where it is and what was wrong.
 struct BadField : std::runtime_error {
-    BadField(const std::string& field, const std::string& why) : std::runtime_error(why), field(field) {}
+    BadField(const std::string& name, const std::string& why) : std::runtime_error(why), field(name) {}
     std::string field;
 };
 
@@ -79,7 +79,7 @@ LookSettings::Recolour ReadRecolour(const std::string& material, const Json& val
         throw BadField(field, fmt::format("{} is neither a colour nor colours by property", value.dump()));
     }
     for (const auto& [property, colour] : value.items()) {
-        recolour.colors.emplace_back(property, ReadColor(colour, field + "." + property));
+        recolour.colors.emplace_back(property, ReadColor(colour, fmt::format("{}.{}", field, property)));
     }
     return recolour;
 }
@@ -89,7 +89,7 @@ LookSettings::Scenery ReadScenery(const Json& value, std::size_t index)
     const std::string where = fmt::format("scenery[{}]", index);
     LookSettings::Scenery scenery;
     for (const auto& [key, item] : ObjectAt(value, where).items()) {
-        const std::string field = where + "." + key;
+        const std::string field = fmt::format("{}.{}", where, key);
         if (key == "template") {
             if (!item.is_string() || item.get<std::string>().empty()) {
                 throw BadField(field, "expected the name of a template");

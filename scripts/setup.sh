@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config clang-format doxygen
+  cmake ninja-build g++ pkg-config clang-format clang-tidy doxygen
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libtinygltf-dev libsqlite3-dev libfmt-dev libcli11-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev

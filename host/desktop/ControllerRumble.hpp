@@ -12,7 +12,8 @@
 #include <mutex>
 #include <vector>
 
-struct _SDL_GameController;
+// SDL's own name for its controller type, declared here so that includers need no SDL header.
+struct _SDL_GameController; // NOLINT(bugprone-reserved-identifier)
 
 namespace Engine {
 

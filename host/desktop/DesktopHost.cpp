@@ -98,14 +98,7 @@ DesktopHost::DesktopHost(int width, int height, const std::string& title, bool o
                     break;
                 }
             }
-            if (glContext_) {
-                SDL_GL_DeleteContext(glContext_);
-                glContext_ = nullptr;
-            }
-            if (window_) {
-                SDL_DestroyWindow(window_);
-                window_ = nullptr;
-            }
+            CloseWindow();
             if (tried == 0) {
                 break;
             }
@@ -155,6 +148,12 @@ void DesktopHost::Release()
         glDeleteSync(static_cast<GLsync>(previousFrame_));
         previousFrame_ = nullptr;
     }
+    CloseWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DesktopHost::CloseWindow()
+{
     if (glContext_) {
         SDL_GL_DeleteContext(glContext_);
         glContext_ = nullptr;
@@ -163,7 +162,6 @@ void DesktopHost::Release()
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 int DesktopHost::Run(Runtime& runtime, const std::function<bool()>& keepGoing)

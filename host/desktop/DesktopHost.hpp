@@ -94,6 +94,8 @@ private:
     /// Offscreen: lets at most one frame be drawing while the next is prepared.
     void WaitForPreviousFrame();
     void Release();
+    /// The GL context, then the window, where there are any.
+    void CloseWindow();
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;

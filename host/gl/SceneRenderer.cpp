@@ -637,13 +637,14 @@ void SceneRenderer::PointInstances(std::size_t first)
     const auto base = static_cast<std::uintptr_t>(first * sizeof(MeshInstance));
     auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
     constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-    for (unsigned int column = 0; column < 4; ++column) {
+    for (GLuint column = 0; column < 4; ++column) {
         glVertexAttribPointer(FirstInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
+                              at(offsetof(MeshInstance, model) + std::size_t{column} * 4 * sizeof(float)));
     }
     for (unsigned int column = 0; column < 3; ++column) {
-        glVertexAttribPointer(FirstInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(MeshInstance, normalMatrix) + column * 3 * sizeof(float)));
+        glVertexAttribPointer(
+            FirstInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
+            at(offsetof(MeshInstance, normalMatrix) + std::size_t{column} * 3 * sizeof(float)));
     }
     glVertexAttribPointer(FirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(MeshInstance, color)));

@@ -13,9 +13,9 @@ namespace Kelvane {
 class CustomHeaderAttribute : public FieldMarker {
 public:
     /// A heading with the title flag as given.
-    CustomHeaderAttribute(std::string name, bool isTitle) : name(std::move(name)), isTitle(isTitle) {}
+    CustomHeaderAttribute(std::string text, bool title) : name(std::move(text)), isTitle(title) {}
     /// A heading that is not a title.
-    explicit CustomHeaderAttribute(std::string name) : CustomHeaderAttribute(std::move(name), false) {}
+    explicit CustomHeaderAttribute(std::string text) : CustomHeaderAttribute(std::move(text), false) {}
 
     /// The heading text.
     const std::string& Name() const { return name; }

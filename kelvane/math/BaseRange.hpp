@@ -32,7 +32,7 @@ public:
 protected:
     BaseRange() = default;
     /// A range from min to max, taken as given.
-    BaseRange(T min, T max) : min(min), max(max) {}
+    BaseRange(T low, T high) : min(low), max(high) {}
     /// Copies both bounds.
     BaseRange(const BaseRange&) = default;
     /// Copies both bounds.

@@ -12,7 +12,7 @@ class FloatRange : public BaseRange<float> {
 public:
     FloatRange() = default;
     /// A range from min to max, taken as given.
-    FloatRange(float min, float max) : BaseRange(min, max) {}
+    FloatRange(float low, float high) : BaseRange(low, high) {}
 
     float Get(float lerpTime) const override;
     float Get() const override;

@@ -12,7 +12,7 @@ class IntRange : public BaseRange<int> {
 public:
     IntRange() = default;
     /// A range from min to max, taken as given.
-    IntRange(int min, int max) : BaseRange(min, max) {}
+    IntRange(int low, int high) : BaseRange(low, high) {}
 
     int Get(float lerpTime) const override;
     int Get() const override;

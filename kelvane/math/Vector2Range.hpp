@@ -13,7 +13,7 @@ class Vector2Range : public BaseRange<Engine::Vector2> {
 public:
     Vector2Range() = default;
     /// A range from min to max, taken as given.
-    Vector2Range(Engine::Vector2 min, Engine::Vector2 max) : BaseRange(min, max) {}
+    Vector2Range(Engine::Vector2 low, Engine::Vector2 high) : BaseRange(low, high) {}
 
     Engine::Vector2 Get(float time) const override;
     Engine::Vector2 Get() const override;

@@ -13,7 +13,7 @@ class Vector3Range : public BaseRange<Engine::Vector3> {
 public:
     Vector3Range() = default;
     /// A range from min to max, taken as given.
-    Vector3Range(Engine::Vector3 min, Engine::Vector3 max) : BaseRange(min, max) {}
+    Vector3Range(Engine::Vector3 low, Engine::Vector3 high) : BaseRange(low, high) {}
 
     Engine::Vector3 Get(float time) const override;
     Engine::Vector3 Get() const override;

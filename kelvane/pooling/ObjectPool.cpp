@@ -36,36 +36,35 @@ constexpr int MostReserved = 1024;
 
 } // namespace
 
-ObjectPool::ObjectPool(std::string id, const Ref<GameObject>& templateObject, int minSize, int maxSize,
-                       bool autoShrink, float autoReleaseDelay, Engine::Transform* parent)
-    : id(std::move(id))
+ObjectPool::ObjectPool(std::string poolId, const Ref<GameObject>& templateObject, int minimum, int maximum,
+                       bool shrinks, float releaseDelay, Engine::Transform* under)
+    : id(std::move(poolId))
 {
     if (!templateObject) {
         Log::Error(NullTemplate);
         return;
     }
-    GameObject& copy = Engine::Instantiate(*templateObject, parent);
+    GameObject& copy = Engine::Instantiate(*templateObject, under);
     copy.SetActive(false);
     template_ = &copy;
-    this->parent = parent;
-    if (minSize < 0) {
-        Log::Error(fmt::format("Object pool {}: the minimum size {} is negative, 0 is used instead!!",
-                               this->id, minSize));
-        minSize = 0;
+    parent = under;
+    if (minimum < 0) {
+        Log::Error(
+            fmt::format("Object pool {}: the minimum size {} is negative, 0 is used instead!!", id, minimum));
+        minimum = 0;
     }
-    this->minSize = minSize;
-    this->maxSize = std::clamp(maxSize, minSize, std::numeric_limits<int>::max());
+    minSize = minimum;
+    maxSize = std::clamp(maximum, minSize, std::numeric_limits<int>::max());
     currentSize = minSize;
-    availableObjects.reserve(
-        static_cast<std::size_t>(std::min(this->maxSize, std::max(minSize, MostReserved))));
-    inUseObjects.reserve(static_cast<std::size_t>(std::min(this->maxSize, MostReserved)));
+    availableObjects.reserve(static_cast<std::size_t>(std::min(maxSize, std::max(minSize, MostReserved))));
+    inUseObjects.reserve(static_cast<std::size_t>(std::min(maxSize, MostReserved)));
     for (int i = 0; i < minSize; ++i) {
-        Member member = CreateNewObject(template_, parent, this->id);
+        Member member = CreateNewObject(template_, under, id);
         member->sceneObject->SetActive(false);
         availableObjects.push_back(std::move(member));
     }
-    this->autoReleaseDelay = autoReleaseDelay;
-    this->autoShrink = autoShrink;
+    autoReleaseDelay = releaseDelay;
+    autoShrink = shrinks;
     initialized = true;
 }
 
@@ -119,7 +118,7 @@ ObjectPool::Member ObjectPool::GetObject()
 }
 
 // By value: the caller may pass an entry of the very list the member is removed from.
-bool ObjectPool::TryPoolObject(Member obj)
+bool ObjectPool::TryPoolObject(Member obj) // NOLINT(performance-unnecessary-value-param)
 {
     if (!initialized) {
         Log::Error(NotInitialized);

@@ -4,7 +4,7 @@
 
 namespace Kelvane {
 
-PoolableObject::PoolableObject(Engine::GameObject& sceneObject) : sceneObject(&sceneObject) {}
+PoolableObject::PoolableObject(Engine::GameObject& owner) : sceneObject(&owner) {}
 
 void PoolableObject::Init(std::string newPoolId)
 {

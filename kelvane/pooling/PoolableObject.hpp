@@ -16,7 +16,7 @@ namespace Kelvane {
 class PoolableObject {
 public:
     /// Wraps the scene object; bound to no pool until Init.
-    explicit PoolableObject(Engine::GameObject& sceneObject);
+    explicit PoolableObject(Engine::GameObject& owner);
     PoolableObject(const PoolableObject&) = delete;
     PoolableObject& operator=(const PoolableObject&) = delete;
 

@@ -85,7 +85,7 @@ bool Animator::Locate(int hash, std::string_view label, int layer, int& foundLay
     return true;
 }
 
-void Animator::Start(int layer, int state, std::optional<float> normalizedTime)
+void Animator::StartState(int layer, int state, std::optional<float> normalizedTime)
 {
     LayerRun& run = layers_[static_cast<std::size_t>(layer)];
     const bool already = run.current.state == state && !run.blending;
@@ -97,7 +97,7 @@ void Animator::Play(std::string_view stateName, int layer, std::optional<float> 
 {
     int l = 0, s = 0;
     if (Locate(StringToHash(stateName), fmt::format("'{}'", stateName), layer, l, s)) {
-        Start(l, s, normalizedTime);
+        StartState(l, s, normalizedTime);
     }
 }
 
@@ -105,7 +105,7 @@ void Animator::Play(int stateNameHash, int layer, std::optional<float> normalize
 {
     int l = 0, s = 0;
     if (Locate(stateNameHash, HashLabel(stateNameHash), layer, l, s)) {
-        Start(l, s, normalizedTime);
+        StartState(l, s, normalizedTime);
     }
 }
 
@@ -116,7 +116,7 @@ void Animator::Blend(int layer, int state, float normalizedDuration, std::option
         run.current.state >= 0 ? StateOf(layer, run.current.state).clip.Get() : nullptr;
     const float seconds = leaving ? normalizedDuration * leaving->Length() : 0.0f;
     if (seconds <= 0.0f) {
-        Start(layer, state, offset.value_or(0.0f));
+        StartState(layer, state, offset.value_or(0.0f));
         return;
     }
     run.next = {state, offset.value_or(0.0f), true};
@@ -226,8 +226,10 @@ void Animator::Apply(const AnimatorState& state, float normalizedTime, float wei
                                                     : Vector3::Lerp(target->LocalPosition(), value, weight));
         }
         if (AnimationClip::Evaluate(curve.localEulerAngles, seconds, value)) {
-            // A held pose (a state of speed 0) turns the same angles every frame: turn them once.
+            // A held pose (a state of speed 0) turns the same angles every frame: turn them once. The very
+            // same bits, not Vector3's approximate equality, which would keep a pose a small turn missed.
             Turned& turned = turned_[i];
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): three floats, no padding
             if (!turned.valid || std::memcmp(&turned.degrees, &value, sizeof value) != 0) {
                 turned = {value, Quaternion::Euler(value), true};
             }

@@ -98,7 +98,7 @@ private:
     /// Binds the layers to the controller, starting each in its first state; false without a controller.
     bool Bind() const;
     bool Locate(int hash, std::string_view label, int layer, int& foundLayer, int& foundState);
-    void Start(int layer, int state, std::optional<float> normalizedTime);
+    void StartState(int layer, int state, std::optional<float> normalizedTime);
     void Blend(int layer, int state, float normalizedDuration, std::optional<float> offset);
     const AnimatorState& StateOf(int layer, int state) const;
     float Advance(Playing& playing, int layer, float deltaTime) const;

@@ -74,8 +74,9 @@ public:
     }
 
     /// Any other callable (lambda, functor), copied into a new identity shared by copies of this delegate.
+    // IsFunctor refuses a Delegate, so the copy and move constructors are never hidden.
     template <class F>
-    requires IsFunctor<F> Delegate(F&& functor)
+    requires IsFunctor<F> Delegate(F&& functor) // NOLINT(bugprone-forwarding-reference-overload)
     {
         using Stored = std::decay_t<F>;
         auto block = std::make_shared<Stored>(std::forward<F>(functor));

@@ -19,7 +19,10 @@ struct Color {
 
     constexpr Color() = default;
     /// A colour from its channels, opaque unless a is given.
-    constexpr Color(float r, float g, float b, float a = 1.0f) : r(r), g(g), b(b), a(a) {}
+    constexpr Color(float red, float green, float blue, float alpha = 1.0f)
+        : r(red), g(green), b(blue), a(alpha)
+    {
+    }
 
     ///@{
     /// Named opaque colours.

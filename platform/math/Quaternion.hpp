@@ -25,7 +25,7 @@ struct Quaternion {
 
     constexpr Quaternion() = default;
     /// A quaternion from its parts (not normalised).
-    constexpr Quaternion(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+    constexpr Quaternion(float qx, float qy, float qz, float qw) : x(qx), y(qy), z(qz), w(qw) {}
 
     /// No rotation.
     static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }

@@ -15,7 +15,7 @@ struct Ray {
 
     constexpr Ray() = default;
     /// Normalises the direction (a zero direction stays zero).
-    Ray(Vector3 origin, Vector3 direction) : origin(origin), direction(direction.Normalized()) {}
+    Ray(Vector3 from, Vector3 heading) : origin(from), direction(heading.Normalized()) {}
 
     /// The point `distance` units along the ray.
     constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }

@@ -17,7 +17,7 @@ struct Vector2 {
 
     constexpr Vector2() = default;
     /// A vector from its components.
-    constexpr Vector2(float x, float y) : x(x), y(y) {}
+    constexpr Vector2(float vx, float vy) : x(vx), y(vy) {}
 
     /// Component by index: 0 is x, 1 is y.
     constexpr float& operator[](int i) { return i == 0 ? x : y; }

@@ -24,7 +24,7 @@ struct Vector3 {
 
     constexpr Vector3() = default;
     /// A vector from its components.
-    constexpr Vector3(float x, float y, float z) : x(x), y(y), z(z) {}
+    constexpr Vector3(float vx, float vy, float vz) : x(vx), y(vy), z(vz) {}
     /// Lifts a 2D vector into the z = 0 plane.
     constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}
     /// Drops z.

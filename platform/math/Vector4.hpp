@@ -21,9 +21,9 @@ struct Vector4 {
 
     constexpr Vector4() = default;
     /// A vector from its components.
-    constexpr Vector4(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+    constexpr Vector4(float vx, float vy, float vz, float vw) : x(vx), y(vy), z(vz), w(vw) {}
     /// A point (w = 1) or, with w = 0, a direction.
-    constexpr Vector4(Vector3 v, float w) : x(v.x), y(v.y), z(v.z), w(w) {}
+    constexpr Vector4(Vector3 v, float vw) : x(v.x), y(v.y), z(v.z), w(vw) {}
     /// Drops w without dividing by it.
     explicit constexpr operator Vector3() const { return {x, y, z}; }
 

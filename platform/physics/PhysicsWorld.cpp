@@ -18,7 +18,7 @@ constexpr float MinimumMargin = 0.02f;
 constexpr float StepsAhead = 8.0f;
 
 struct SteppingScope {
-    explicit SteppingScope(bool& flag) : flag(flag) { flag = true; }
+    explicit SteppingScope(bool& stepping) : flag(stepping) { flag = true; }
     ~SteppingScope() { flag = false; }
     bool& flag;
 };
@@ -353,7 +353,9 @@ bool PhysicsWorld::Refresh(Proxy& proxy)
     const Transform& transform = *proxy.transform;
     const Matrix4x4& matrix = transform.LocalToWorldMatrix();
     const ColliderShape shape = proxy.live->Shape();
+    // The very same bits: any change at all, however small, moves the proxy.
     if (proxy.state == State::Active &&
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         std::memcmp(matrix.elements, proxy.matrix.elements, sizeof matrix.elements) == 0 &&
         shape == proxy.shape) {
         return false;

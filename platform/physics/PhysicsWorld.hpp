@@ -45,8 +45,6 @@ public:
     int TouchingPairCount() const { return touchingCount_; }
     /// Whether the two colliders touched at the last step (false for a collider switched off since).
     bool AreTouching(const Collider& a, const Collider& b) const;
-    /// Pairs whose grown bounds overlap: the narrow phase's work list (for tests and measurements).
-    int CandidatePairCount() const { return static_cast<int>(pairs_.size()); }
     /// Colliders re-read and pairs re-tested by the last step (for tests and measurements).
     int RefreshedCount() const { return refreshedCount_; }
     /// Shape pairs tested in the last step.

@@ -26,8 +26,6 @@ public:
 
     /// The shader the material uses.
     const Shader& shader() const { return *shader_; }
-    /// Changes the shader; values already set stay.
-    void SetShader(const Shader& shader) { shader_ = &shader; }
 
     /// Whether the shader declares the property.
     bool HasProperty(int id) const { return shader_->HasProperty(id); }

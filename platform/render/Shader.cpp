@@ -46,9 +46,10 @@ Shader::Shader(std::string name, std::vector<Declared> properties)
 {
 }
 
-const Shader& Shader::Define(std::string name, std::vector<ShaderProperty> colorProperties)
+const Shader& Shader::Define(std::string name, const std::vector<ShaderProperty>& colorProperties)
 {
     std::vector<Declared> declared;
+    declared.reserve(colorProperties.size());
     for (const auto& property : colorProperties) {
         declared.push_back({PropertyToID(property.name), property.defaultValue});
     }

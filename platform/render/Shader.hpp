@@ -31,7 +31,7 @@ public:
     static const std::string& PropertyName(int id);
 
     /// Defines a shader; a known name again returns it if the properties agree, else throws ArgumentError.
-    static const Shader& Define(std::string name, std::vector<ShaderProperty> colorProperties);
+    static const Shader& Define(std::string name, const std::vector<ShaderProperty>& colorProperties);
     /// A defined shader by name, or nullptr.
     static const Shader* Find(std::string_view name);
     /// The unlit shader.

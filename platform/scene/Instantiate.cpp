@@ -158,11 +158,12 @@ void CopyComponents(const GameObject& original, GameObject& copy, Remap& remap,
         if (component.get() == &from) {
             continue;
         }
-        const ComponentType* type = ComponentRegistry::Find(*component);
+        const Component& held = *component;
+        const ComponentType* type = ComponentRegistry::Find(held);
         if (type == nullptr) {
             throw ArgumentError(fmt::format("Can't instantiate '{}': component type '{}' is not registered "
                                             "(SPLITRAIL_COMPONENT)",
-                                            PathOf(original), DemangledName(typeid(*component).name())));
+                                            PathOf(original), DemangledName(typeid(held).name())));
         }
         Component& made = copy.AddComponent(type->create());
         made.SetName(component->Name());

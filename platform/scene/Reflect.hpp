@@ -129,6 +129,8 @@ public:
     /// A member deliberately not stored: loading, writing and instantiation leave it at its default.
     template <class M> void Transient(std::string_view name, const M& member)
     {
+        // The member's own size, a pointer's when the member is one.
+        // NOLINTNEXTLINE(bugprone-sizeof-expression)
         OnTransient(name, std::addressof(member), sizeof(M), alignof(M));
     }
 

@@ -28,8 +28,8 @@ using Json = nlohmann::ordered_json;
 struct Where {
     Where() = default;
     /// A place in a scene file.
-    Where(std::string object, std::string component = {}, std::string field = {})
-        : object(std::move(object)), component(std::move(component)), field(std::move(field))
+    Where(std::string objectPath, std::string componentName = {}, std::string fieldName = {})
+        : object(std::move(objectPath)), component(std::move(componentName)), field(std::move(fieldName))
     {
     }
     /// The object's name.

@@ -22,7 +22,7 @@ inline constexpr int MaxJsonDepth = 1024;
 class JsonRefusal : public FormatError {
 public:
     /// A refusal with its message and its place.
-    JsonRefusal(const std::string& what, Where where) : FormatError(what), where(std::move(where)) {}
+    JsonRefusal(const std::string& what, Where place) : FormatError(what), where(std::move(place)) {}
     /// The object, component and field the refused text lies in, as far as they are known.
     Where where;
 };

@@ -107,11 +107,11 @@ struct SceneManager::State final : Service {
             reading.storage = std::make_unique<Scene>(file, false);
             const auto noting = [&](SceneFile::TemplateLoader loader) {
                 return [&reading, loader = std::move(loader)](std::string_view name) {
-                    SceneFile::TemplateLookup found = loader(name);
-                    if (found.root) {
-                        reading.templates.emplace_back(*found.root);
+                    SceneFile::TemplateLookup lookup = loader(name);
+                    if (lookup.root) {
+                        reading.templates.emplace_back(*lookup.root);
                     }
-                    return found;
+                    return lookup;
                 };
             };
             for (GameObject* root : SceneFile::Read(file, text, *reading.storage, SceneFileKind::Scene,
@@ -272,11 +272,6 @@ bool SceneManager::LoadSceneList(std::string_view resourceName)
 const std::vector<std::string>& SceneManager::SceneList()
 {
     return Current().sceneList;
-}
-
-int SceneManager::SceneCount()
-{
-    return static_cast<int>(Current().sceneList.size());
 }
 
 void SceneManager::LoadScene(int index)

@@ -26,8 +26,6 @@ public:
     static bool LoadSceneList(std::string_view resourceName = "scenes/scenes.json");
     /// The scene files of the build.
     static const std::vector<std::string>& SceneList();
-    /// Scenes in the build.
-    static int SceneCount();
 
     /// Replaces the active scene by scene `index` at the end of the frame (the last call wins).
     static void LoadScene(int index);

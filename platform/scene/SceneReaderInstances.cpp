@@ -142,7 +142,9 @@ void Reader::Override(const Json& overrides, GameObject& object, const std::stri
                     Bad(AtField(here, Member("children", childPath)), childOverrides,
                         "an object of overrides");
                 }
-                Override(childOverrides, child, path + "/" + childPath, prefab);
+                std::string below = path;
+                below.append("/").append(childPath);
+                Override(childOverrides, child, below, prefab);
             }
         } else {
             OverrideComponent(key, value, object, here, prefab);

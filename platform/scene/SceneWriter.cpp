@@ -321,10 +321,11 @@ private:
             if (dynamic_cast<const Transform*>(component.get())) {
                 continue;
             }
-            const ComponentType* type = ComponentRegistry::Find(*component);
+            const Component& held = *component;
+            const ComponentType* type = ComponentRegistry::Find(held);
             if (type == nullptr) {
                 Fail(here, fmt::format("component type '{}' is not registered (SPLITRAIL_COMPONENT)",
-                                       DemangledName(typeid(*component).name())));
+                                       DemangledName(typeid(held).name())));
             }
             Json entry;
             entry["type"] = type->name;
@@ -335,8 +336,8 @@ private:
             // A field at the value a new component of the type starts with is left out.
             const std::unique_ptr<Component> fresh = type->create();
             Json fields = WriteFields(
-                [&](void* object, FieldVisitor& visitor) {
-                    type->reflect(*static_cast<Component*>(object), visitor);
+                [&](void* record, FieldVisitor& visitor) {
+                    type->reflect(*static_cast<Component*>(record), visitor);
                 },
                 component.get(), fresh.get(), {here.object, type->name});
             if (!fields.empty()) {

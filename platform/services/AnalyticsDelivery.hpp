@@ -37,7 +37,7 @@ public:
         /// Most reports in one request.
         std::size_t batchReports = 500;
         /// About the most bytes of lines in one request.
-        std::size_t batchBytes = 256 * 1024;
+        std::size_t batchBytes = std::size_t{256} * 1024;
         /// The wait after a first failure; it doubles with each further one.
         std::chrono::milliseconds firstBackoff{1000};
         /// The longest wait between tries.

@@ -31,7 +31,7 @@ std::string_view AuthorityOf(std::string_view url)
     return rest.substr(0, rest.find_first_of("/?#"));
 }
 
-std::string Trimmed(std::string text)
+std::string Trimmed(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t\r");
     const auto last = text.find_last_not_of(" \t\r");

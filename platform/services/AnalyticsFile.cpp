@@ -15,7 +15,7 @@ namespace Engine {
 namespace {
 
 // Reports are a few hundred bytes; a last line longer than this is debris, not a report.
-constexpr off_t LongestReport = 64 * 1024;
+constexpr off_t LongestReport = off_t{64} * 1024;
 
 std::string Reason()
 {

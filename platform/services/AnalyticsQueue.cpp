@@ -22,8 +22,8 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::size_t LongestMark = 4096;
-constexpr std::size_t LongestLine = 64 * 1024;
-constexpr std::size_t LongestTimes = 16 * 1024 * 1024;
+constexpr std::size_t LongestLine = std::size_t{64} * 1024;
+constexpr std::size_t LongestTimes = std::size_t{16} * 1024 * 1024;
 
 std::string NewEpoch()
 {
@@ -171,7 +171,7 @@ void AnalyticsQueue::Observe(std::chrono::system_clock::time_point now)
         }
         return;
     }
-    const auto bytes = ReadRange(file_, observed_, std::min<off_t>(size, observed_ + 1024 * 1024));
+    const auto bytes = ReadRange(file_, observed_, std::min<off_t>(size, observed_ + off_t{1024} * 1024));
     if (!bytes) {
         return;
     }

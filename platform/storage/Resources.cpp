@@ -54,7 +54,7 @@ std::filesystem::path ExecutableDirectory()
 std::filesystem::path FindDefaultAssets()
 {
     const auto start = ExecutableDirectory();
-    const auto beside = start / "assets";
+    auto beside = start / "assets";
     const auto installed = (start / SPLITRAIL_ASSETS_FROM_BINDIR).lexically_normal();
     std::error_code error;
     for (const auto& candidate : {beside, installed}) {

@@ -19,7 +19,7 @@ class Resources {
 public:
     /// The largest file read whole (a scene, a template, a settings asset, a name list): the shipped ones
     /// hold a few kilobytes, and anything this big is no asset of ours.
-    static constexpr std::size_t MaxFileSize = 4 * 1024 * 1024;
+    static constexpr std::size_t MaxFileSize = std::size_t{4} * 1024 * 1024;
 
     /// Uses `directory` as the assets directory from now on; an empty path returns to the default.
     static void SetAssetsDirectory(std::filesystem::path directory);

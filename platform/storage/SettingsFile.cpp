@@ -67,7 +67,7 @@ OpenAttempt Fail(OpenAttempt attempt, int code, const std::string& step)
 }
 
 // A failure found by us rather than reported by SQLite, with its cause and what was found.
-OpenAttempt Refuse(OpenAttempt attempt, int code, std::string cause, std::string finding)
+OpenAttempt Refuse(OpenAttempt attempt, int code, std::string cause, const std::string& finding)
 {
     attempt.outcome = OpenOutcome::Failed;
     attempt.code = code;

@@ -94,15 +94,6 @@ int TweenRunner::Kill(const Object& target, bool complete)
     return ended;
 }
 
-void TweenRunner::KillAll()
-{
-    for (const auto& tween : tweens_) {
-        if (tween->state == TweenCore::State::Running) {
-            tween->state = TweenCore::State::Killed;
-        }
-    }
-}
-
 int TweenRunner::ActiveCount() const
 {
     int running = 0;

@@ -37,8 +37,6 @@ public:
 
     /// Ends the target's tweens (with complete: at their end values, with callbacks); returns how many.
     int Kill(const Object& target, bool complete = false);
-    /// Kills every tween.
-    void KillAll();
     /// Tweens still running.
     int ActiveCount() const;
 

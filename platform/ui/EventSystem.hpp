@@ -74,8 +74,6 @@ public:
     bool IsPointerOverGameObject(int pointerId) const;
 
     /// Pixels a pressed pointer must travel before drags begin; 0 (default): every movement drags.
-    float DragThreshold() const { return dragThreshold_; }
-    /// Sets DragThreshold.
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
 
 private:

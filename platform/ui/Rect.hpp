@@ -31,11 +31,6 @@ struct Rect {
     {
         return point.x >= x && point.x <= x + width && point.y >= y && point.y <= y + height;
     }
-    /// The rectangle between two corners.
-    static constexpr Rect MinMax(Vector2 min, Vector2 max)
-    {
-        return {min.x, min.y, max.x - min.x, max.y - min.y};
-    }
 };
 
 } // namespace Engine

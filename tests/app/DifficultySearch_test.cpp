@@ -12,7 +12,7 @@ namespace {
 constexpr int Most = 12;
 
 struct Runs {
-    explicit Runs(std::optional<int> threshold) : threshold(threshold) {}
+    explicit Runs(std::optional<int> fewest) : threshold(fewest) {}
 
     std::optional<int> threshold; // the fewest steps that win; nothing: none does
     std::set<int> asked;

@@ -230,16 +230,16 @@ TEST(LevelTools, AFileThatIsNoLevelFileIsOneLineWhateverItsSizeOrKind)
     const auto huge = dir / "Huge.json";
     std::ofstream(huge).close();
     std::filesystem::resize_file(huge, std::uintmax_t{3} << 30);
-    struct Case {
+    struct Refused {
         std::string file;
         std::string reason;
     };
-    const std::vector<Case> cases = {
+    const std::vector<Refused> cases = {
         {huge.string(), "it holds 3221225472 bytes, more than the 4194304 allowed"},
         {"/dev/zero", "not a regular file"},
         {dir.Path().string(), "Is a directory"},
     };
-    for (const Case& c : cases) {
+    for (const Refused& c : cases) {
         const std::string line = "Template file '" + c.file + "': cannot be read: " + c.reason;
         for (const std::vector<std::string>& tool :
              {std::vector<std::string>{"validate", c.file},

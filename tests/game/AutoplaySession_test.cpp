@@ -96,18 +96,18 @@ TEST_F(AutoplaySessionTest, AWatchingSessionScoresSomeoneElsesPlayAsThePlayerSee
     AddGate(25, 1);
     AddGate(50, -1);
     Build();
-    AutoplaySession player = Session();
+    AutoplaySession playing = Session();
     std::vector<AutoplayOutcome> watched;
     AutoplaySession::Settings settings;
     settings.steer = false;
     settings.onLevelEnd = [&](const AutoplayOutcome& outcome) { watched.push_back(outcome); };
     AutoplaySession watcher(std::move(settings));
     watcher.Tick();
-    player.Tick();
+    playing.Tick();
     for (int i = 0; i < 60 * 20 && ended.empty(); ++i) {
         Frames(1);
         watcher.Tick();
-        player.Tick();
+        playing.Tick();
     }
     ASSERT_EQ(ended.size(), 1u);
     ASSERT_EQ(watched.size(), 1u);

@@ -57,8 +57,8 @@ protected:
         auto& animator = model.AddComponent<Animator>();
         animator.controller = &static_cast<AnimatorController&>(
             ResourceTypes::Load(typeid(AnimatorController), "animations/Legs.json"));
-        auto& player = runner.AddComponent<Player>();
-        player.animator = &animator;
+        auto& runnerPlayer = runner.AddComponent<Player>();
+        runnerPlayer.animator = &animator;
         for (int side = 0; side < 2; ++side) {
             GameObject& leg =
                 Child(model, side == 0 ? "LegLeft" : "LegRight", {side == 0 ? -0.15f : 0.15f, 0, 0});
@@ -68,13 +68,13 @@ protected:
             sphere.SetRadius(0.1f);
             foot.AddComponent<LegCollision>().legId = side;
             auto& sparks = Child(foot, "Sparks").AddComponent<ParticleSystem>();
-            player.legsData.push_back({&sphere, &sparks, {}});
+            runnerPlayer.legsData.push_back({&sphere, &sparks, {}});
         }
-        player.dragSensitivity = 2;
-        player.offset = 1;
-        player.moveSpeed = 10;
-        player.acceleration = 1;
-        player.getBackStrength = -5;
+        runnerPlayer.dragSensitivity = 2;
+        runnerPlayer.offset = 1;
+        runnerPlayer.moveSpeed = 10;
+        runnerPlayer.acceleration = 1;
+        runnerPlayer.getBackStrength = -5;
         Child(level, "Finish", {0, 0, 95}).AddComponent<FinishLine>();
         template_ = &level;
         return level;

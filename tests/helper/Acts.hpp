@@ -1,5 +1,5 @@
 // The acts the test helper process can perform. Each act lives in its own file and registers itself:
-//   static const bool registered = RegisterAct("settings-write", [](int argc, char** argv) { ...; return 0; });
+//   static const bool registered = RegisterAct("settings-write", [](int argc, char** argv) { return 0; });
 #pragma once
 
 #include <functional>

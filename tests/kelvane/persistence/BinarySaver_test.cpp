@@ -179,8 +179,8 @@ TEST_F(BinarySaverTest, ASaveOverAFifoIsRefusedWithoutBlocking)
     const std::string failure = WithoutBlockingOn(Path(), [&saver]() -> std::string {
         try {
             saver.Save(MakeTally(1, "a"));
-        } catch (const std::exception& failure) {
-            return failure.what();
+        } catch (const std::exception& error) {
+            return error.what();
         }
         return "saved";
     });

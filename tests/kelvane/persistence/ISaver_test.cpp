@@ -247,10 +247,10 @@ TYPED_TEST(SaverContract, ASaveFileThatIsNoRegularFileIsRefusedWithoutBlocking)
         const std::string failure = this->WithoutBlockingOn(path, [&saver]() -> std::string {
             try {
                 saver.Load();
-            } catch (const Engine::IoError& failure) {
-                return failure.what();
-            } catch (const std::exception& failure) {
-                return std::string("another failure: ") + failure.what();
+            } catch (const Engine::IoError& error) {
+                return error.what();
+            } catch (const std::exception& error) {
+                return std::string("another failure: ") + error.what();
             }
             return "loaded";
         });

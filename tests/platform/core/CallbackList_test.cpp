@@ -61,9 +61,9 @@ TEST_F(CallbackListTest, AddAndRemoveRules)
         {"remove the only member", {{true, 'A'}, {false, 'A'}}, {}},
         {"remove in the middle", {{true, 'A'}, {true, 'B'}, {true, 'C'}, {false, 'B'}}, {"A", "C"}},
     };
-    for (const Case& c : cases) {
+    for (const Case& one : cases) {
         Listeners list;
-        for (const Step& step : c.steps) {
+        for (const Step& step : one.steps) {
             const Listener& who = step.who == 'A' ? A : step.who == 'B' ? B : C;
             if (step.add) {
                 list += who;
@@ -71,9 +71,9 @@ TEST_F(CallbackListTest, AddAndRemoveRules)
                 list -= who;
             }
         }
-        EXPECT_EQ(Heard(list, log), c.heard) << c.name;
-        EXPECT_EQ(list.Count(), c.heard.size()) << c.name;
-        EXPECT_EQ(list.IsEmpty(), c.heard.empty()) << c.name;
+        EXPECT_EQ(Heard(list, log), one.heard) << one.name;
+        EXPECT_EQ(list.Count(), one.heard.size()) << one.name;
+        EXPECT_EQ(list.IsEmpty(), one.heard.empty()) << one.name;
     }
 }
 

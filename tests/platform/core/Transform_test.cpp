@@ -52,6 +52,63 @@ TEST_F(TransformTest, WorldAndLocalRoundTripUnderARotatedScaledParent)
     ExpectNear(child.transform().LossyScale(), {2, 2, 2});
 }
 
+// Directions turn with the rotation alone and come back; vectors take the non-uniform scale as well and
+// come back through the inverse matrix.
+TEST_F(TransformTest, DirectionsAndVectorsGoToTheWorldAndBackUnderRotationAndNonUniformScale)
+{
+    auto& parent = GameObject::Create("parent");
+    parent.transform().SetPosition({1, 2, 3});
+    parent.transform().SetRotation(Quaternion::Euler(30, 45, 10));
+    parent.transform().SetLocalScale({2, 0.5f, 3});
+    auto& child = GameObject::Create("child");
+    child.transform().SetParent(&parent.transform(), false);
+    child.transform().SetLocalPosition({0.5f, -1, 2});
+    child.transform().SetLocalRotation(Quaternion::Euler(0, 20, 0));
+    const Transform& t = child.transform();
+
+    const Vector3 local{0.3f, -0.7f, 0.2f};
+    const Vector3 direction = t.TransformDirection(local);
+    EXPECT_NEAR(direction.Magnitude(), local.Magnitude(), 1e-5f);
+    ExpectNear(direction, t.Rotation() * local);
+    ExpectNear(t.InverseTransformDirection(direction), local);
+
+    const Vector3 vector = t.TransformVector(local);
+    ExpectNear(vector, t.TransformPoint(local) - t.TransformPoint({0, 0, 0}));
+    ExpectNear(t.WorldToLocalMatrix().MultiplyVector(vector), local);
+    ExpectNear(t.WorldToLocalMatrix().MultiplyPoint3x4(t.Position()), {0, 0, 0});
+    // The scale is not uniform, so a vector and a direction part ways.
+    EXPECT_GT((vector.Normalized() - direction.Normalized()).Magnitude(), 0.01f);
+}
+
+TEST_F(TransformTest, SiblingOrderMovesToTheEndAndDetachedChildrenKeepTheirPlaceInTheWorld)
+{
+    auto& parent = GameObject::Create("parent");
+    parent.transform().SetPosition({0, 1, 0});
+    parent.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    parent.transform().SetLocalScale({2, 2, 2});
+    std::vector<GameObject*> children;
+    for (const char* name : {"a", "b", "c"}) {
+        auto& child = GameObject::Create(name);
+        child.transform().SetParent(&parent.transform(), false);
+        child.transform().SetLocalPosition({1, 0, 0});
+        children.push_back(&child);
+    }
+    children[0]->transform().SetAsLastSibling();
+    EXPECT_EQ(children[1]->transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(children[2]->transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(children[0]->transform().GetSiblingIndex(), 2);
+    EXPECT_EQ(&parent.transform().GetChild(2), &children[0]->transform());
+
+    const Vector3 where = children[1]->transform().Position();
+    parent.transform().DetachChildren();
+    EXPECT_EQ(parent.transform().ChildCount(), 0);
+    for (GameObject* child : children) {
+        EXPECT_EQ(child->transform().Parent(), nullptr);
+        ExpectNear(child->transform().Position(), where);
+        ExpectNear(child->transform().LossyScale(), {2, 2, 2});
+    }
+}
+
 TEST_F(TransformTest, TheLossyScaleFollowsEveryChangeAboveOrOnTheObjectAfterItWasRead)
 {
     auto& grandparent = GameObject::Create("grandparent");

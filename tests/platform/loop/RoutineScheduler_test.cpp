@@ -115,4 +115,4 @@ TEST_P(RoutineSchedulerTest, ARoutineThatEndsOrChangesItsWaitMidPassLeavesTheOth
 
 INSTANTIATE_TEST_SUITE_P(Waits, RoutineSchedulerTest,
                          ::testing::Values(Case{"NextFrame", false}, Case{"FixedStep", true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& named) { return std::string(named.param.label); });

@@ -323,15 +323,15 @@ TEST_F(PhysicsWorldTest, WhatAHandlerDestroysOrDeactivatesHearsOfNoFurtherStart)
         BoxCollider& gate = Box("gate", {0, 0, 0});
         const Ref<GameObject> gateObject(gate.gameObject());
         SphereCollider& other = Ball("other", {0.1f, 0, 0});
-        auto* log = leg.GetComponent<ContactLog>();
-        log->onEnter = [&, destroy] {
+        auto* contacts = leg.GetComponent<ContactLog>();
+        contacts->onEnter = [&, destroy] {
             if (destroy) {
                 Destroy(&gate.gameObject());
             } else {
                 gate.gameObject().SetActive(false);
             }
             lines.push_back("--");
-            log->onEnter = nullptr;
+            contacts->onEnter = nullptr;
         };
         Step();
         const Lines heard = Take();

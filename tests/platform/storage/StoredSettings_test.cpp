@@ -923,8 +923,8 @@ TEST_P(PowerCutTest, AWinIsOldOrNewInEveryStateAPowerCutCanLeave)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, PowerCutTest, ::testing::Bool(), [](const auto& info) {
-    return info.param ? "PastTheCheckpointSize" : "OfAFewChanges";
+INSTANTIATE_TEST_SUITE_P(Logs, PowerCutTest, ::testing::Bool(), [](const auto& named) {
+    return named.param ? "PastTheCheckpointSize" : "OfAFewChanges";
 });
 
 // Closing leaves the write-ahead log as it is, its changes already on disk: it does nothing a failing

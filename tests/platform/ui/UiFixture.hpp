@@ -72,7 +72,7 @@ protected:
 
     /// An image covering the pixel rectangle (x, y, width, height) inside parent (the canvas by default).
     Engine::GameObject& Panel(const std::string& name, Engine::Rect pixels,
-                              Engine::GameObject* parent = nullptr, bool log = true)
+                              Engine::GameObject* parent = nullptr, bool logged = true)
     {
         Engine::GameObject& object = Engine::GameObject::Create(name);
         object.transform().SetParent(&(parent ? parent : canvasObject)->transform());
@@ -83,7 +83,7 @@ protected:
         rect.anchoredPosition = {pixels.x - origin.x, pixels.y - origin.y};
         rect.sizeDelta = {pixels.width, pixels.height};
         object.AddComponent<Engine::Image>();
-        if (log) {
+        if (logged) {
             object.AddComponent<PointerLog>();
         }
         return object;
