@@ -88,6 +88,7 @@ int Run(const Options& options)
 
     Runtime runtime;
     DesktopHost host(options.width, options.height, "splitrail", true, options.samples);
+    host.SetLetterboxed(true);
     if (!LoadSceneList() || !LoadFirstScene()) {
         return 1;
     }

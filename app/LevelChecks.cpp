@@ -88,6 +88,10 @@ private:
                             runners.size()));
         }
         runner_ = runners.empty() ? nullptr : runners.front();
+        if (runner_ != nullptr && !(runner_->moveSpeed > 0 && std::isfinite(runner_->moveSpeed))) {
+            Add(runner_->gameObject(), "Player", "moveSpeed",
+                fmt::format("{}: the runner never moves forward (it must be above 0)", runner_->moveSpeed));
+        }
     }
 
     bool Curve()
@@ -174,6 +178,14 @@ private:
             Add(object, "Shape", "",
                 fmt::format("the gate is tagged '{}', not 'Shape': the runner takes it for a rail",
                             object.Tag()));
+        }
+        // The legs reach ±offset; a gate passes them within its tolerance of its type.
+        if (runner_ != nullptr &&
+            !(std::abs(static_cast<float>(gate.type)) <= std::abs(runner_->offset) + runner_->tolerance)) {
+            Add(object, "Shape", "type",
+                fmt::format("{}: the legs reach leg positions {} to {} (the runner's offset), so no leg "
+                            "position passes the gate",
+                            gate.type, -std::abs(runner_->offset), std::abs(runner_->offset)));
         }
         if (!gate.shape) {
             Add(object, "Shape", "shape", "empty: the gate has no figure to hide");
@@ -403,4 +415,20 @@ const GameObject* PieceNear(const GameObject& level, float distance)
         }
     }
     return nearest;
+}
+
+std::vector<GateAlong> GatesAlong(const GameObject& level)
+{
+    std::vector<GateAlong> gates;
+    const Spline* curve = level.GetComponentInChildren<Spline>();
+    if (curve == nullptr || !(curve->Length() > 0)) {
+        return gates;
+    }
+    for (const Shape* gate : level.GetComponentsInChildren<Shape>()) {
+        gates.push_back(
+            {LevelPath(gate->gameObject()), DistanceAlong(*curve, gate->transform().Position()), gate->type});
+    }
+    std::stable_sort(gates.begin(), gates.end(),
+                     [](const GateAlong& a, const GateAlong& b) { return a.distance < b.distance; });
+    return gates;
 }

@@ -38,3 +38,14 @@ const Engine::GameObject& PieceRoot(const Engine::GameObject& object, const Engi
 /// The piece nearest to `distance` along the level's curve, for locating what the bot ran into; nullptr
 /// when the level has no pieces or no curve.
 const Engine::GameObject* PieceNear(const Engine::GameObject& level, float distance);
+
+/// A gate as the checks of a played level name it: gates that let the runner through are gone by the end.
+struct GateAlong {
+    std::string path;
+    float distance = 0;
+    /// The leg position it asks for.
+    int type = 0;
+};
+
+/// The level's gates in order along its curve; none without a curve.
+std::vector<GateAlong> GatesAlong(const Engine::GameObject& level);

@@ -6,26 +6,26 @@
 #include "platform/scene/Instantiate.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/scene/SceneManager.hpp"
+#include "platform/storage/DurableFile.hpp"
+#include "platform/storage/Resources.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 using namespace Engine;
 
 GameObject& ReadLevelFile(const std::filesystem::path& file)
 {
     const std::string name = file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw FormatError(fmt::format("Template file '{}': cannot be read", name));
+    std::string text;
+    try {
+        text = DurableFile::Read(file, Resources::MaxFileSize);
+    } catch (const FileError& failure) {
+        throw FormatError(fmt::format("Template file '{}': cannot be read: {}", name, failure.Reason()));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return *SceneFile::Read(name, text.str(), SceneManager::Templates(), SceneFileKind::Template,
+    return *SceneFile::Read(name, text, SceneManager::Templates(), SceneFileKind::Template,
                             SceneManager::TemplateLoader())
                 .front();
 }

@@ -75,6 +75,7 @@ int ReplayRun(const ReplayOptions& options)
         window =
             std::make_unique<DesktopHost>(header.width, header.height, "splitrail replay", !options.visible);
         window->SetFixedFrameSeconds(header.frameSeconds);
+        window->SetLetterboxed(true);
     } else {
         headless = std::make_unique<HeadlessHost>(header.width, header.height, header.frameSeconds);
     }

@@ -4,6 +4,7 @@
 #include "game/Player.hpp"
 #include "platform/loop/Screen.hpp"
 #include "platform/loop/Time.hpp"
+#include "platform/storage/DurableFile.hpp"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -11,12 +12,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string_view>
 
 using namespace Engine;
 using Json = nlohmann::ordered_json;
 
 namespace {
+
+// A run recorded at 60 frames a second for an hour, every frame a drag, holds about 20 MB.
+constexpr std::size_t LargestRecording = 64 * 1024 * 1024;
 
 constexpr std::string_view KindNames[] = {"down", "move", "up"};
 
@@ -117,9 +122,11 @@ bool RunRecorder::Finish(const std::string& result)
 
 std::unique_ptr<RunReplay> RunReplay::Load(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Recording '%s': cannot be read\n", file.c_str());
+    std::istringstream in;
+    try {
+        in.str(DurableFile::Read(file, LargestRecording));
+    } catch (const FileError& failure) {
+        std::fprintf(stderr, "Recording '%s': cannot be read: %s\n", file.c_str(), failure.Reason().c_str());
         return nullptr;
     }
     auto replay = std::make_unique<RunReplay>();

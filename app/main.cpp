@@ -1,5 +1,6 @@
 // The splitrail executable: parses the command line, picks a host, loads scene 0 and runs the game.
 #include "app/AllLevels.hpp"
+#include "app/AnalyticsTools.hpp"
 #include "app/BenchFrames.hpp"
 #include "app/LevelTools.hpp"
 #include "app/PlayLevel.hpp"
@@ -47,6 +48,7 @@ struct Options {
     std::string replay;
     std::string debug;
     bool mute = false;
+    std::string analyticsUrl;
 };
 
 /// Plays in a window (or offscreen, for a screenshot): the player's own game, or the bot's with
@@ -56,6 +58,7 @@ int PlayInWindow(const Options& options, bool visible)
 {
     Runtime runtime;
     DesktopHost host(540, 960, "splitrail", !visible);
+    host.SetLetterboxed(true); // the game's portrait shape, whatever the window's
     if (visible && !options.mute) {
         host.EnableSound();
     }
@@ -158,6 +161,10 @@ int Run(int argc, char** argv)
         ->excludes("--record")
         ->excludes("--level");
     const LevelTools tools(app);
+    const AnalyticsTools analyticsTools(app);
+    app.add_option("--analytics-url", options.analyticsUrl,
+                   "Upload the analytics reports to this database endpoint (http or https; default: the "
+                   "stored setting AnalyticsUrl, else none)");
     CLI::Option* debug = app.add_option("--debug", options.debug,
                                         "Show the developer tools (debug panel, frame-rate counter, value "
                                         "watcher); --debug=panel also opens the panel")
@@ -183,26 +190,35 @@ int Run(int argc, char** argv)
     if (const std::optional<int> code = tools.Run(options.dataDir, options.frames)) {
         return *code;
     }
+    if (const std::optional<int> code = analyticsTools.Run(options.analyticsUrl)) {
+        return *code;
+    }
     DebugLayer::SetMode(debug->count() == 0        ? DebugLayer::Mode::Hidden
                         : options.debug == "panel" ? DebugLayer::Mode::PanelOpen
                                                    : DebugLayer::Mode::Shown);
     if (options.levels == "all") {
         return PlayAllLevels(options.dataDir, options.frames);
     }
+    // A window where there is a display to show it, or unseen for a screenshot.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool visible = !options.headless && display;
+    const bool window = visible || !options.screenshot.empty();
     if (!options.replay.empty()) {
-        const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-        const bool window = (!options.headless && display) || !options.screenshot.empty();
-        return ReplayRun({options.replay, options.dataDir, window, window && !options.headless && display,
-                          options.screenshot});
+        return ReplayRun({options.replay, options.dataDir, window, visible, options.screenshot});
     }
     if (options.level) {
         LevelProgress::AtLevel(*options.level).Store();
     }
+    // Only the player's own runs upload: the tools above play in directories of their own.
+    std::unique_ptr<AnalyticsUploader> uploader = StartAnalyticsUpload(options.analyticsUrl);
+    struct Finish {
+        std::unique_ptr<AnalyticsUploader>& uploader;
+        ~Finish() { FinishAnalyticsUpload(std::move(uploader)); }
+    } finish{uploader};
 
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if ((!options.headless && display) || !options.screenshot.empty()) {
+    if (window) {
         try {
-            return PlayInWindow(options, !options.headless && display);
+            return PlayInWindow(options, visible);
         } catch (const DisplayError& error) {
             std::fprintf(stderr, "no window (%s): playing headless\n", error.what());
         }
@@ -215,6 +231,8 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // The game's data directory and window title are its own name's, whatever the executable is called.
+    Engine::Application::SetName("splitrail");
     // Whatever a data file makes a step throw outside the frame loop's containment ends here, as one line
     // after what was already printed.
     try {

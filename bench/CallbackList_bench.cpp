@@ -57,6 +57,36 @@ static void BM_SigcSignalEmit(benchmark::State& state)
 }
 BENCHMARK(BM_SigcSignalEmit)->Arg(1)->Arg(10)->Arg(100);
 
+// The limit under any list: a bare loop of indirect calls, one per listener, through plain function
+// pointers the compiler cannot see through.
+static void AddTo(Counter* counter, int v)
+{
+    counter->Add(v);
+}
+
+static void BM_BareIndirectCalls(benchmark::State& state)
+{
+    std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
+    struct Call {
+        void (*function)(Counter*, int);
+        Counter* counter;
+    };
+    std::vector<Call> calls;
+    for (Counter& c : counters) {
+        calls.push_back({&AddTo, &c});
+    }
+    benchmark::DoNotOptimize(calls.data());
+    for (auto _ : state) {
+        for (const Call& call : calls) {
+            call.function(call.counter, 1);
+        }
+        benchmark::ClobberMemory();
+    }
+    long sum = Sum(counters);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_BareIndirectCalls)->Arg(1)->Arg(10)->Arg(100);
+
 static void BM_DelegateCall(benchmark::State& state)
 {
     Counter counter;

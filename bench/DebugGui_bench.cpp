@@ -3,7 +3,7 @@
 // counted per pass once warm; the goal is none.
 #include "AllocationCounter.hpp"
 #include "debug/GUIDebugger.hpp"
-#include "platform/imgui/GUI.hpp"
+#include "platform/gui/GUI.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/loop/Screen.hpp"
 #include "platform/storage/Resources.hpp"

@@ -219,4 +219,29 @@ void BM_StartToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
+// A level's first frame, where its look dresses it, each time in a new runtime after the scene load:
+// the process has built that level's template before (the first iteration aside). Heap allocations of
+// that frame alone.
+void BM_LevelFirstFrame(benchmark::State& state)
+{
+    UseShippedAssets();
+    LevelProgress(static_cast<int>(state.range(0))).Store();
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto runtime = std::make_unique<Runtime>();
+        SceneManager::LoadSceneList();
+        SceneManager::LoadSceneNow(0);
+        const std::size_t before = AllocationCount();
+        state.ResumeTiming();
+        runtime->Frame(FrameSeconds);
+        state.PauseTiming();
+        allocations += AllocationCount() - before;
+        runtime.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelFirstFrame)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
+
 } // namespace

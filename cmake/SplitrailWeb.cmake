@@ -62,14 +62,8 @@ target_include_directories(splitrail_web_imgui SYSTEM PUBLIC ${imgui})
 target_compile_definitions(splitrail_web_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3 IMGUI_DISABLE_DEMO_WINDOWS)
 target_compile_options(splitrail_web_imgui PRIVATE -w)
 
-# The layers the page runs, declared with the same dependencies as in the native build.
-splitrail_layer(platform DIR platform)
-splitrail_layer(primitives DIR primitives DEPENDS platform)
-splitrail_layer(kelvane DIR kelvane DEPENDS platform)
-splitrail_layer(debug DIR debug DEPENDS kelvane primitives platform)
-splitrail_layer(game DIR game DEPENDS debug kelvane primitives platform)
-splitrail_layer(host_gl DIR host/gl DEPENDS platform)
-splitrail_layer(host_web DIR host/web DEPENDS host_gl platform)
+# The rows of cmake/SplitrailLayers.cmake that the page runs on.
+splitrail_layers(platform primitives kelvane debug game host_gl host_web)
 
 target_link_libraries(splitrail_platform_archive
   PUBLIC nlohmann_json::nlohmann_json fmt::fmt PRIVATE SQLite::SQLite3)
@@ -77,7 +71,14 @@ target_compile_definitions(splitrail_platform_archive PRIVATE
   SPLITRAIL_ASSETS_FROM_BINDIR="../share/splitrail/assets")
 target_link_libraries(splitrail_host_gl_archive PRIVATE splitrail_web_imgui)
 
-set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The font files the engine names (one home: platform/gui/FontFiles.hpp), preloaded at the same paths.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/gui/FontFiles.hpp)
+file(STRINGS ${PROJECT_SOURCE_DIR}/platform/gui/FontFiles.hpp font_lines REGEX "\"/[^\"]+\\.ttf\"")
+set(fonts "")
+foreach(line IN LISTS font_lines)
+  string(REGEX MATCH "/[^\"]+\\.ttf" font "${line}")
+  list(APPEND fonts ${font})
+endforeach()
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set(page_files ${PROJECT_SOURCE_DIR}/host/web/page/shell.html ${PROJECT_SOURCE_DIR}/host/web/page/page.js)
 

@@ -1,4 +1,5 @@
-// DebugState: whether the debug panel's gizmo objects are shown (On: active, Off: inactive).
+/// @enum DebugState
+/// DebugState: whether the debug panel's gizmo objects are shown (On: active, Off: inactive).
 #pragma once
 
 #include <array>

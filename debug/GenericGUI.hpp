@@ -1,7 +1,8 @@
-// GenericGUI<T>: a value-watcher row for a value of type T: two cells side by side, the label and the
-// value the getter returns now, as text (ValueText). It owns nothing: the layout options and the style
-// record belong to the overlay and are read on every pass. A getter that fails shows "(error)" in its
-// cell, with one error line until it answers again; the overlay goes on drawing.
+/// @class Kelvane::GenericGUI
+/// GenericGUI<T>: a value-watcher row for a value of type T: two cells side by side, the label and the
+/// value the getter returns now, as text (ValueText). It owns nothing: the layout options and the style
+/// record belong to the overlay and are read on every pass. A getter that fails shows "(error)" in its
+/// cell, with one error line until it answers again; the overlay goes on drawing.
 #pragma once
 
 #include "debug/GUIStyleSettings.hpp"
@@ -9,8 +10,8 @@
 #include "debug/ValueText.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Log.hpp"
-#include "platform/imgui/GUI.hpp"
-#include "platform/imgui/Layout.hpp"
+#include "platform/gui/GUI.hpp"
+#include "platform/gui/Layout.hpp"
 
 #include <array>
 #include <exception>
@@ -25,10 +26,13 @@ using GUILayoutOptions = std::array<Engine::GUI::LayoutOption, 2>;
 
 template <class T> class GenericGUI : public IGUI {
 public:
+    /// Fetches the value shown; called once per frame.
     using GetUpdatedValue = Engine::Delegate<T()>;
 
+    /// Shown when the getter fails.
     static constexpr std::string_view ErrorText = "(error)";
 
+    /// A row with its label, the value's getter, the shared layout and the text style (both outlive the row).
     GenericGUI(std::string label, GetUpdatedValue getValueEvent, const GUILayoutOptions& guiLayoutOptions,
                const GUIStyleSettings& skinSettings)
         : label(std::move(label)), guiLayoutOptions(guiLayoutOptions), skinSettings(skinSettings),
@@ -36,6 +40,7 @@ public:
     {
     }
 
+    /// Fetches the value and draws the label and the value side by side.
     void OnGUI() override
     {
         Engine::GUI::Layout::BeginHorizontal();
@@ -61,10 +66,15 @@ protected:
         return text;
     }
 
+    /// The row's label.
     const std::string label;
+    /// The shared cell sizes.
     const GUILayoutOptions& guiLayoutOptions;
+    /// The shared text style.
     const GUIStyleSettings& skinSettings;
+    /// The value's getter.
     const GetUpdatedValue GETValueEvent;
+    /// The value's text of the last frame.
     std::string text;
 
 private:

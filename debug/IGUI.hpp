@@ -1,4 +1,5 @@
-// IGUI: one row of the value-watcher overlay (GUIDebugger), drawn in the immediate-mode GUI pass.
+/// @class IGUI
+/// IGUI: one row of the value-watcher overlay (GUIDebugger), drawn in the immediate-mode GUI pass.
 #pragma once
 
 class IGUI {

@@ -1,4 +1,5 @@
-// StringGUI: a value-watcher row for a std::string value, shown as the text itself.
+/// @class Kelvane::StringGUI
+/// StringGUI: a value-watcher row for a std::string value, shown as the text itself.
 #pragma once
 
 #include "debug/GenericGUI.hpp"
@@ -9,6 +10,7 @@ namespace Kelvane {
 
 class StringGUI : public GenericGUI<std::string> {
 public:
+    /// Builds the row from a label, the value's getter, the shared layout and the text style.
     using GenericGUI::GenericGUI;
 };
 

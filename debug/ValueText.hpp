@@ -1,9 +1,10 @@
-// ValueText: how the value watcher writes a value as text, appended to a buffer the caller reuses (so a
-// pass that shows the same kinds of values allocates nothing). Floats use the general format with up to
-// seven significant digits; "Invariant" ones always with a point, the others with the decimal separator
-// of the global C++ locale (the device's culture); vectors always invariant. Any other type uses its own text
-// conversion: an unqualified ToString(value) where one exists, else its fmt formatter, else its stream
-// output.
+/// @namespace Kelvane::ValueText
+/// ValueText: how the value watcher writes a value as text, appended to a buffer the caller reuses (so a
+/// pass that shows the same kinds of values allocates nothing). Floats use the general format with up to
+/// seven significant digits; "Invariant" ones always with a point, the others with the decimal separator
+/// of the global C++ locale (the device's culture); vectors always invariant. Any other type uses its own
+/// text conversion: an unqualified ToString(value) where one exists, else its fmt formatter, else its stream
+/// output.
 #pragma once
 
 #include "platform/math/Vector2.hpp"
@@ -20,12 +21,17 @@
 
 namespace Kelvane::ValueText {
 
+/// Appends "True" or "False".
 void AppendBool(std::string& out, bool value);
+/// Appends the integer in decimal.
 void AppendInt(std::string& out, int value);
+/// Appends the number as the watcher shows it.
 void AppendFloat(std::string& out, float value);
+/// Appends the number with a dot whatever the locale.
 void AppendInvariantFloat(std::string& out, float value);
 /// "X:0.5 Y:3": invariant axes, no space after a colon, one before each later axis.
 void AppendVector(std::string& out, Engine::Vector2 value);
+/// Appends the vector as "(x, y, z)".
 void AppendVector(std::string& out, Engine::Vector3 value);
 
 template <class T>
@@ -42,6 +48,7 @@ concept Streamable = requires(std::ostream& stream, const T& value)
     stream << value;
 };
 
+/// Appends any watched value by its type.
 template <class T> void Append(std::string& out, const T& value)
 {
     if constexpr (std::same_as<T, bool>) {

@@ -1,5 +1,6 @@
-// Vector2GUI: a value-watcher row for a 2D vector, shown as "X:0.5 Y:3": each axis in the general format
-// with up to seven significant digits, always with a point as decimal separator.
+/// @class Kelvane::Vector2GUI
+/// Vector2GUI: a value-watcher row for a 2D vector, shown as "X:0.5 Y:3": each axis in the general format
+/// with up to seven significant digits, always with a point as decimal separator.
 #pragma once
 
 #include "debug/GenericGUI.hpp"
@@ -9,6 +10,7 @@ namespace Kelvane {
 
 class Vector2GUI : public GenericGUI<Engine::Vector2> {
 public:
+    /// Builds the row from a label, the value's getter, the shared layout and the text style.
     using GenericGUI::GenericGUI;
 
 protected:

@@ -194,9 +194,9 @@ std::optional<float> AutoplayBot::TargetFor(const Player& player) const
 {
     const float length = player.spline->Length();
     const float here = std::max(player.position, 0.0f) * length;
-    // The runner's full pace in units a second: moveSpeed ten-thousandths of the length a movement step,
-    // two movement steps a fixed step.
-    const float pace = player.moveSpeed / 10000 * length * 2 / Time::FixedDeltaTime();
+    // The runner's full pace in units a second: moveSpeed in Player::SpeedPerCurve of the length a
+    // movement step, two movement steps a fixed step.
+    const float pace = player.moveSpeed / Player::SpeedPerCurve * length * 2 / Time::FixedDeltaTime();
     const float sight =
         human_.lookAheadSeconds ? *human_.lookAheadSeconds * pace : std::numeric_limits<float>::infinity();
     for (const Demand& demand : demands_) {

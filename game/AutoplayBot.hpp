@@ -1,11 +1,11 @@
 // AutoplayBot: plays a level through the real input path, as a finger would: it presses the input panel to
 // start, then drags sideways toward the leg position the next gate or obstacle demands, and lifts the
 // finger when the level ends. It reads the scene to decide but never sets a field: the runner's drag
-// factor and leg range, the panel's scale, the gates' demands and the pieces' colliders. The host calls
-// Think() before every frame. It also keeps the score a player would see: gates passed and gates that threw
-// the runner back. A human model makes it play like a person: it sees only the pieces the runner reaches
-// within its look-ahead (seconds at the runner's full pace) and acts on what it saw a reaction time ago;
-// the default sees the whole track and acts at once.
+// factor and leg range, the panel's scale, the gates' demands and the pieces' colliders. AutoplaySession
+// calls Think() before every frame, on whichever host runs the frames. It also keeps the score a player would
+// see: gates passed and gates that threw the runner back. A human model makes it play like a person: it sees
+// only the pieces the runner reaches within its look-ahead (seconds at the runner's full pace) and acts on
+// what it saw a reaction time ago; the default sees the whole track and acts at once.
 #pragma once
 
 #include "game/Player.hpp"

@@ -53,7 +53,7 @@ void GameManager::StartGame()
 void GameManager::LevelWin()
 {
     Analytics::SendLevelComplete(LevelProgress::Stored().LevelText(), 0.0f, true);
-    LevelProgress::Stored().Advanced().Store();
+    LevelProgress::StoreWin();
     Kelvane::TransformExtensions::Show(wonPanel);
     player->GameWon();
     Log::Info("Level Win!");

@@ -34,3 +34,9 @@ void LevelProgress::Store() const
 {
     Engine::StoredSettings::SetInt(StoredKey, counter_);
 }
+
+LevelProgress LevelProgress::StoreWin()
+{
+    return LevelProgress(Engine::StoredSettings::UpdateInt(
+        StoredKey, 0, [](int counter) { return LevelProgress(counter).Advanced().Counter(); }));
+}

@@ -34,6 +34,10 @@ public:
 
     /// Writes the counter to the stored settings.
     void Store() const;
+    /// Adds a win to the stored counter, read again and written in one step of the store: a win another
+    /// game process on the same data directory stores at the same moment is kept too. The progress now
+    /// stored.
+    static LevelProgress StoreWin();
 
     bool operator==(const LevelProgress&) const = default;
 

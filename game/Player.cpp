@@ -79,7 +79,7 @@ Routine Player::MoveRoutine()
         transform().SetPositionAndRotation(sample.location + transformOffset,
                                            Quaternion::Lerp(transform().Rotation(), sample.rotation, 0.05f));
         currentSpeed += (moveSpeed - currentSpeed) * Mathf::Clamp01(acceleration);
-        position += currentSpeed / 10000.0f;
+        position += currentSpeed / SpeedPerCurve;
         co_await WaitForFixedStep{};
     }
 }

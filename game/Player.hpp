@@ -43,6 +43,8 @@ public:
     float position = 0;
     /// Target speed, in ten-thousandths of the curve's length per movement step.
     float moveSpeed = 1;
+    /// The speed that covers the whole curve in one movement step: the unit of moveSpeed.
+    static constexpr float SpeedPerCurve = 10000.0f;
     /// The speed a rejecting gate sets at once.
     float getBackStrength = -1;
     /// Share of the gap to moveSpeed closed per movement step (used clamped to 0..1).

@@ -1,8 +1,9 @@
-// Activity: an on/off state whose start and stop are guarded by approvers (tryers) and announced to
-// listeners, with the game-clock times (seconds) of the last announced start and stop. `Activity<>` is the
-// plain form (`Activity a;` deduces it); `Activity<T>` also carries the parameter fixed when it starts.
-// Listener adds and removes may come from any thread (compare-and-swap on the list); everything else is
-// used from one thread at a time. Failures raised by approvers or listeners pass to the caller.
+/// @file
+/// Activity: an on/off state whose start and stop are guarded by approvers (tryers) and announced to
+/// listeners, with the game-clock times (seconds) of the last announced start and stop. `Activity<>` is the
+/// plain form (`Activity a;` deduces it); `Activity<T>` also carries the parameter fixed when it starts.
+/// Listener adds and removes may come from any thread (compare-and-swap on the list); everything else is
+/// used from one thread at a time. Failures raised by approvers or listeners pass to the caller.
 #pragma once
 
 #include "platform/core/CallbackList.hpp"

@@ -1,10 +1,11 @@
-// A callback list whose adds and removes may race: the list reference lives in an atomic shared pointer and
-// every change builds the next list from the current one and installs it with compare-and-swap, retrying
-// from the then-current list when another thread got in between, so no concurrent change is lost.
-// Readers take the list as it stands (Load) and keep that snapshot alive while they walk it, never waiting
-// for a writer. Writers take turns on a mutex: each change copies the whole list, and unbounded retries
-// among many writers would copy it once per lost race, a cost that grows with contention; in turn, every
-// change copies it once.
+/// @file
+/// A callback list whose adds and removes may race: the list reference lives in an atomic shared pointer and
+/// every change builds the next list from the current one and installs it with compare-and-swap, retrying
+/// from the then-current list when another thread got in between, so no concurrent change is lost.
+/// Readers take the list as it stands (Load) and keep that snapshot alive while they walk it, never waiting
+/// for a writer. Writers take turns on a mutex: each change copies the whole list, and unbounded retries
+/// among many writers would copy it once per lost race, a cost that grows with contention; in turn, every
+/// change copies it once.
 #pragma once
 
 #include "platform/core/CallbackList.hpp"
@@ -57,8 +58,8 @@ public:
 private:
     using SnapshotPtr = typename List::SnapshotPtr;
 
-    // libstdc++ 12's load() releases its internal lock with relaxed order, a race ThreadSanitizer reports;
-    // a compare-and-swap releases it properly whether it fails or puts back the same pointer.
+    /// libstdc++ 12's load() releases its internal lock with relaxed order, a race ThreadSanitizer reports;
+    /// a compare-and-swap releases it properly whether it fails or puts back the same pointer.
     SnapshotPtr Current() const
     {
         SnapshotPtr current;

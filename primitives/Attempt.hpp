@@ -1,7 +1,8 @@
-// Attempt: a guarded action without state of its own. One tryer value decides at each try; when it agrees,
-// the listeners run with the try's arguments and the game-clock time (seconds) is recorded. `Attempt<>`
-// takes no arguments (`Attempt a;` deduces it), `Attempt<T>` one, `Attempt<T, TV>` two. Never logs;
-// failures raised by the tryer or a listener pass to the caller. Used from one thread at a time.
+/// @file
+/// Attempt: a guarded action without state of its own. One tryer value decides at each try; when it agrees,
+/// the listeners run with the try's arguments and the game-clock time (seconds) is recorded. `Attempt<>`
+/// takes no arguments (`Attempt a;` deduces it), `Attempt<T>` one, `Attempt<T, TV>` two. Never logs;
+/// failures raised by the tryer or a listener pass to the caller. Used from one thread at a time.
 #pragma once
 
 #include "platform/core/CallbackList.hpp"

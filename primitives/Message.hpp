@@ -1,7 +1,8 @@
-// Message: a broadcast point. Listeners register and every send calls all of them in order, on the list as
-// it stood when the send began. `Message<>` takes no arguments (`Message m;` deduces it) and records the
-// game-clock time (seconds) of its last send that reached a listener; `Message<T>`, `Message<T, TV>` and
-// `Message<T, TV, TK>` pass their arguments unchanged and record nothing. Used from one thread at a time.
+/// @file
+/// Message: a broadcast point. Listeners register and every send calls all of them in order, on the list as
+/// it stood when the send began. `Message<>` takes no arguments (`Message m;` deduces it) and records the
+/// game-clock time (seconds) of its last send that reached a listener; `Message<T>`, `Message<T, TV>` and
+/// `Message<T, TV, TK>` pass their arguments unchanged and record nothing. Used from one thread at a time.
 #pragma once
 
 #include "platform/core/CallbackList.hpp"

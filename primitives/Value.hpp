@@ -1,8 +1,9 @@
-// Value<T>: an observable value holder. It keeps the current and the previous value, lets an optional
-// filter rewrite every incoming value, and calls its change listeners when a set changes the value.
-// "Empty" is the null state of pointer-like and optional types (raw and smart pointers, Engine::Ref,
-// delegates, std::optional); other types are never empty. Equality is T's own operator==, and identity
-// (never equal to another copy) where T has none. Used from one thread at a time.
+/// @file
+/// Value<T>: an observable value holder. It keeps the current and the previous value, lets an optional
+/// filter rewrite every incoming value, and calls its change listeners when a set changes the value.
+/// "Empty" is the null state of pointer-like and optional types (raw and smart pointers, Engine::Ref,
+/// delegates, std::optional); other types are never empty. Equality is T's own operator==, and identity
+/// (never equal to another copy) where T has none. Used from one thread at a time.
 #pragma once
 
 #include "platform/core/CallbackList.hpp"
@@ -18,8 +19,8 @@ namespace Kelvane::ValueDetail {
 template <class T> inline constexpr bool IsOptional = false;
 template <class T> inline constexpr bool IsOptional<std::optional<T>> = true;
 
-// Pointers, and classes that test as a boolean and compare with nullptr (a text compares with nullptr too,
-// but has no null state).
+/// Pointers, and classes that test as a boolean and compare with nullptr (a text compares with nullptr too,
+/// but has no null state).
 template <class T>
 concept Nullable = std::is_pointer_v<T> || std::is_member_pointer_v<T> || std::is_null_pointer_v<T> ||
     requires(const T& value)
@@ -104,7 +105,7 @@ public:
     }
 
 private:
-    // A failure raised by the filter leaves the unfiltered value stored, as the steps before it ran.
+    /// A failure raised by the filter leaves the unfiltered value stored, as the steps before it ran.
     void Store(T value)
     {
         previousValue = std::move(currentValue);

@@ -20,6 +20,8 @@ filter='BM_WholeLevelHeadless|BM_StartToFirstFrame|BM_RoutineResume|BM_RoutinePe
 filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOutAndRelease20Objects'
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
 filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
+filter+='|BM_SplineSample/64|BM_SplinePeerLerpAndLook|BM_CallbackListInvoke/10|BM_SigcSignalEmit/10'
+filter+='|BM_BareIndirectCalls/10|BM_LevelFirstFrame'
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
@@ -43,6 +45,21 @@ for run in range(int(sys.argv[3])):
 print(statistics.median(w for w, _ in runs), statistics.median(p for _, p in runs))
 EOF_TIME
 
+# A headless process from exec to exit (`--headless --help`), the median of 30 runs: what the loader, the
+# libraries and the start-up cost before any work.
+python3 - "$build/splitrail" >"$scratch/start.time" <<'EOF_START'
+import statistics, subprocess, sys, time
+runs = []
+for run in range(30):
+    begun = time.monotonic()
+    subprocess.run([sys.argv[1], "--headless", "--help"], stdout=subprocess.DEVNULL, check=True)
+    runs.append(time.monotonic() - begun)
+begun = time.monotonic()
+for run in range(30):
+    subprocess.run(["/bin/true"], check=True)
+print(statistics.median(runs), (time.monotonic() - begun) / 30)
+EOF_START
+
 # Drawn frames, where this build has the option (offscreen under software GL when there is no display).
 frames=""
 if grep -aq -- "--bench-frames" "$build/splitrail"; then
@@ -50,7 +67,7 @@ if grep -aq -- "--bench-frames" "$build/splitrail"; then
     grep "fps" | tail -1 || true)"
 fi
 
-python3 - "$scratch/bench.json" "$scratch/levels.txt" "$scratch/levels.time" "$frames" <<'EOF'
+python3 - "$scratch/bench.json" "$scratch/levels.txt" "$scratch/levels.time" "$frames" "$scratch/start.time" <<'EOF'
 import json, sys
 
 bench = json.load(open(sys.argv[1]))
@@ -97,6 +114,20 @@ def levels_all():
          f"{seconds / wall:,.0f}x", ">= 3,000x")
 
 @section
+def process_start():
+    start, empty = (float(value) * 1000 for value in open(sys.argv[5]).read().split())
+    line("headless process start (--headless --help), whole command", f"{start:.2f} ms",
+         f"{empty:.2f} ms (/bin/true)", f"{start / empty:.2f}x", "<= 2 ms")
+
+@section
+def first_frame():
+    for level in ("0", "9"):
+        frame = get(f"BM_LevelFirstFrame/{level}")
+        allocations = get(f"BM_LevelFirstFrame/{level}", "allocs")
+        line(f"first frame of level {int(level) + 1}, its template built before", f"{frame:.0f} us",
+             f"{allocations:,.0f} allocations", "", "<= 200 us, <= 100 allocations")
+
+@section
 def start_to_first_frame():
     start = get("BM_StartToFirstFrame")
     line("start to the first frame of scene 0", f"{start:.2f} ms", "50 ms", f"{start / 50:.2f}x", "<= 1x")
@@ -135,6 +166,23 @@ def trigger_step():
     bullet = get("BM_TriggerStep_BulletDbvt/colliders:1000/moving:2")
     line("trigger step vs Bullet, 1,000 colliders, 2 moving", f"{ours:.2f} us", f"{bullet:.2f} us",
          f"{ours / bullet:.2f}x", "")
+
+@section
+def spline_sample():
+    ours = get("BM_SplineSample/64")
+    peer = get("BM_SplinePeerLerpAndLook")
+    line("curve sample (64 nodes) vs a blend and a look rotation", f"{ours:.1f} ns", f"{peer:.1f} ns",
+         f"{ours / peer:.2f}x", "")
+
+@section
+def callback_list():
+    ours = get("BM_CallbackListInvoke/10")
+    sigc = get("BM_SigcSignalEmit/10")
+    bare = get("BM_BareIndirectCalls/10")
+    line("callback list, 10 members vs libsigc++ signal", f"{ours:.1f} ns", f"{sigc:.1f} ns",
+         f"{ours / sigc:.2f}x", "")
+    line("callback list, 10 members vs a bare loop of 10 indirect calls", f"{ours:.1f} ns", f"{bare:.1f} ns",
+         f"{ours / bare:.2f}x", "<= 1.1x")
 
 @section
 def allocations():

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   libgl1 libegl1 libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   libsigc++-3.0-dev libbullet-dev python3
+  libcurl4-openssl-dev clickhouse-server curl
   clang libclang-rt-14-dev
 )
 

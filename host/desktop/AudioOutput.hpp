@@ -1,8 +1,9 @@
-// AudioOutput: the sound backend of the desktop. It loads every "*.wav" of a folder (the assets'
-// "sounds/") once, by file name without extension, opens the default audio device for mono 16-bit samples
-// and mixes the sounds the game starts in the device's callback (SoundMixer). Play may come from any
-// thread; the callback runs on SDL's audio thread, and the device lock keeps the two apart. A name
-// without a file is reported once. Starts and stops SDL's audio subsystem itself.
+/// @class Engine::AudioOutput
+/// AudioOutput: the sound backend of the desktop. It loads every "*.wav" of a folder (the assets'
+/// "sounds/") once, by file name without extension, opens the default audio device for mono 16-bit samples
+/// and mixes the sounds the game starts in the device's callback (SoundMixer). Play may come from any
+/// thread; the callback runs on SDL's audio thread, and the device lock keeps the two apart. A name
+/// without a file is reported once. Starts and stops SDL's audio subsystem itself.
 #pragma once
 
 #include "host/desktop/SoundClip.hpp"
@@ -22,6 +23,7 @@ namespace Engine {
 
 class AudioOutput final : public SoundBackend {
 public:
+    /// Output rate of the device, in samples per second.
     static constexpr int SampleRate = 22050;
 
     /// The device with the folder's sounds loaded; nullptr, with one information line, when there is no
@@ -31,6 +33,7 @@ public:
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
+    /// Mixes the named sound effect in from now.
     void Play(std::string_view name) override;
     /// The names of the sounds loaded, in order.
     std::vector<std::string> Names() const;

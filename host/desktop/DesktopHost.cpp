@@ -84,7 +84,8 @@ DesktopHost::DesktopHost(int width, int height, const std::string& title, bool o
         const int wanted = automatic ? DefaultSamples : std::max(samples, 0);
         for (const int tried : {wanted, 0}) {
             RequestContext(tried);
-            window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+            const std::string shown = title.empty() ? Application::Name() : title;
+            window_ = SDL_CreateWindow(shown.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        std::max(width, 1), std::max(height, 1), flags);
             glContext_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
             if (glContext_ && SDL_GL_MakeCurrent(window_, glContext_) == 0) {

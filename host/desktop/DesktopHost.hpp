@@ -1,12 +1,13 @@
-// DesktopHost: the game in a resizable window with a GL 3.3 core context. A frame: pump the window's
-// events (mouse and touch to the UI event system; Esc, back or closing quits; controllers come and go),
-// runtime.Frame(dt), draw the scene and the interface, present, pace to Application::TargetFrameRate().
-// The game keeps its portrait shape: its screen is the letterboxed 9:16 view of the drawable (Letterbox),
-// black bars fill the rest. Haptic taps rumble connected game controllers; sound plays once asked for
-// (EnableSound). `offscreen` uses SDL's offscreen driver (software GL, no display) for tests and
-// screenshots: the same drawing, frames of the target length back to back, not in real time.
-// Multisampling: `samples` per pixel, or AutoSamples (4 where the GL draws in hardware, none under
-// software GL). Construction throws DisplayError when no window or context can be had.
+/// @class Engine::DesktopHost
+/// DesktopHost: the game in a resizable window with a GL 3.3 core context. A frame: pump the window's
+/// events (mouse and touch to the UI event system; Esc, back or closing quits; controllers come and go),
+/// runtime.Frame(dt), draw the scene and the interface, present, pace to Application::TargetFrameRate().
+/// The game keeps its portrait shape: its screen is the letterboxed 9:16 view of the drawable (Letterbox),
+/// black bars fill the rest. Haptic taps rumble connected game controllers; sound plays once asked for
+/// (EnableSound). `offscreen` uses SDL's offscreen driver (software GL, no display) for tests and
+/// screenshots: the same drawing, frames of the target length back to back, not in real time.
+/// Multisampling: `samples` per pixel, or AutoSamples (4 where the GL draws in hardware, none under
+/// software GL). Construction throws DisplayError when no window or context can be had.
 #pragma once
 
 #include "host/desktop/FramePacer.hpp"
@@ -36,9 +37,12 @@ class SoundBackend;
 
 class DesktopHost {
 public:
+    /// Multisampling: as many samples as the driver offers.
     static constexpr int AutoSamples = -1;
 
-    explicit DesktopHost(int width = 540, int height = 960, const std::string& title = "splitrail",
+    /// Opens the window (width by height pixels, with its title: the application's name when empty) and
+    /// the GL context.
+    explicit DesktopHost(int width = 540, int height = 960, const std::string& title = {},
                          bool offscreen = false, int samples = AutoSamples);
     ~DesktopHost();
     DesktopHost(const DesktopHost&) = delete;
@@ -50,14 +54,15 @@ public:
     /// Every frame this long in game time, however long it takes (a recorded or replayed run); nothing:
     /// the measured time, or the target's length offscreen.
     void SetFixedFrameSeconds(std::optional<float> seconds) { fixedFrameSeconds_ = seconds; }
-    /// False: the whole drawable is the screen, whatever its shape (pictures that are not the game's
-    /// view, such as a level's plan). True, the default: the letterboxed 9:16 view.
+    /// False, the default: the whole drawable is the screen, whatever its shape. True: a centred 9:16
+    /// view with black bars beside it, for a game made for a phone held upright.
     void SetLetterboxed(bool letterboxed);
     /// Draws the runtime's scene as it stands into the back buffer, without running a frame or
     /// presenting it: what SaveScreenshot and ReadPixels then read.
     void RenderOnce(Runtime& runtime);
     /// Writes the back buffer as a PNG file; false, with an error line naming the file, when it cannot.
     bool SaveScreenshot(const std::filesystem::path& path) const;
+    /// The last drawn frame's pixels.
     Screenshot ReadPixels() const;
 
     /// Opens the audio device and plays the game's sounds (the assets' "sounds/") from now on; false, with
@@ -66,6 +71,7 @@ public:
 
     /// The drawable's size in pixels.
     int PixelWidth() const { return pixelWidth_; }
+    /// Drawable height in pixels.
     int PixelHeight() const { return pixelHeight_; }
     /// The game's view in the drawable, whose size Screen::Width() and Screen::Height() report.
     const Viewport& View() const { return view_; }
@@ -91,7 +97,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;
-    // The GL fence of the offscreen frame that may still be drawing.
+    /// The GL fence of the offscreen frame that may still be drawing.
     void* previousFrame_ = nullptr;
     std::unique_ptr<SceneRenderer> sceneRenderer_;
     std::unique_ptr<CanvasRenderer> canvasRenderer_;
@@ -109,7 +115,7 @@ private:
     std::string renderer_;
     bool offscreen_ = false;
     std::optional<float> fixedFrameSeconds_;
-    bool letterboxed_ = true;
+    bool letterboxed_ = false;
     bool vsyncActive_ = false;
     bool quitRequested_ = false;
 };

@@ -1,7 +1,8 @@
-// FramePacer: spaces the desktop host's frames to the rate the game asks for (Application::
-// TargetFrameRate()). A positive rate is kept by waiting out the rest of each frame; -1 (or 0) leaves
-// the pace to the display's vertical sync, or to 60 frames a second where the swap cannot wait for it.
-// Times are seconds of the steady wall clock.
+/// @class Engine::FramePacer
+/// FramePacer: spaces the desktop host's frames to the rate the game asks for (Application::
+/// TargetFrameRate()). A positive rate is kept by waiting out the rest of each frame; -1 (or 0) leaves
+/// the pace to the display's vertical sync, or to 60 frames a second where the swap cannot wait for it.
+/// Times are seconds of the steady wall clock.
 #pragma once
 
 #include <chrono>

@@ -1,6 +1,7 @@
-// Screenshot: the pixels of a drawn frame, 8-bit RGBA, stored top row first as image files keep them.
-// At() addresses them like the engine's screen: pixels with the origin at the bottom left. The screen
-// is opaque, so alpha always reads 255 whatever the drawing left in the buffer.
+/// @struct Engine::Screenshot
+/// Screenshot: the pixels of a drawn frame, 8-bit RGBA, stored top row first as image files keep them.
+/// At() addresses them like the engine's screen: pixels with the origin at the bottom left. The screen
+/// is opaque, so alpha always reads 255 whatever the drawing left in the buffer.
 #pragma once
 
 #include "platform/math/Color.hpp"
@@ -12,8 +13,11 @@
 namespace Engine {
 
 struct Screenshot {
+    /// Width in pixels.
     int width = 0;
+    /// Height in pixels.
     int height = 0;
+    /// Pixels, four bytes each, top row first.
     std::vector<std::uint8_t> rgba;
 
     /// The current GL context's back buffer, width x height pixels from its bottom-left corner.

@@ -1,5 +1,6 @@
-// SoundClip: one sound effect in memory, as the desktop's mixer plays it: 16-bit signed mono samples at
-// the mixer's rate. Loading reads a WAV file of any format SDL reads and converts it.
+/// @struct Engine::SoundClip
+/// SoundClip: one sound effect in memory, as the desktop's mixer plays it: 16-bit signed mono samples at
+/// the mixer's rate. Loading reads a WAV file of any format SDL reads and converts it.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,12 @@
 namespace Engine {
 
 struct SoundClip {
+    /// Mono samples.
     std::vector<std::int16_t> samples;
+    /// Samples per second.
     int sampleRate = 0;
 
+    /// Length in seconds.
     float Seconds() const
     {
         return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0;

@@ -1,11 +1,12 @@
-// CanvasRenderer: draws the user interface of a runtime's active scene over the 3D picture, through a
-// Dear ImGui context of its own (its foreground draw list). Every enabled Image on an active object
-// under an enabled root canvas is a rectangle of its colour, every enabled Text a label (LabelRenderer),
-// in the same order: canvases by sortingOrder
-// (ties in scene order), and within a canvas later objects (depth first) lie on top. A disabled canvas
-// hides what is below it. The interface fills the game's view, a part of the framebuffer, and nothing of
-// it reaches past the view's edges. Needs the current GL (3.3 or WebGL 2) context it was made in; allocates nothing per
-// frame beyond the lists it keeps.
+/// @class Engine::CanvasRenderer
+/// CanvasRenderer: draws the user interface of a runtime's active scene over the 3D picture, through a
+/// Dear ImGui context of its own (its foreground draw list). Every enabled Image on an active object
+/// under an enabled root canvas is a rectangle of its colour, every enabled Text a label (LabelRenderer),
+/// in the same order: canvases by sortingOrder
+/// (ties in scene order), and within a canvas later objects (depth first) lie on top. A disabled canvas
+/// hides what is below it. The interface fills the game's view, a part of the framebuffer, and nothing of
+/// it reaches past the view's edges. Needs the current GL (3.3 or WebGL 2) context it was made in; allocates
+/// nothing per frame beyond the lists it keeps.
 #pragma once
 
 #include "host/gl/Letterbox.hpp"

@@ -1,7 +1,7 @@
 #include "host/gl/GuiPainter.hpp"
 
 #include "host/gl/ImGuiColor.hpp"
-#include "platform/imgui/GUI.hpp"
+#include "platform/gui/GUI.hpp"
 
 #include <imgui.h>
 

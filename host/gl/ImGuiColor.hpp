@@ -1,5 +1,6 @@
-// ImGuiColor: our colours as Dear ImGui's packed ones, for the painters that draw into an ImGui draw
-// list. Channels outside 0..1 are clamped, as the packing would otherwise wrap them.
+/// @file
+/// ImGuiColor: our colours as Dear ImGui's packed ones, for the painters that draw into an ImGui draw
+/// list. Channels outside 0..1 are clamped, as the packing would otherwise wrap them.
 #pragma once
 
 #include "platform/math/Color.hpp"
@@ -10,6 +11,7 @@
 
 namespace Engine {
 
+/// The colour as packed RGBA bytes.
 inline ImU32 ToImColor(Color color)
 {
     return ImGui::ColorConvertFloat4ToU32(

@@ -1,6 +1,7 @@
 #include "host/gl/LabelRenderer.hpp"
 
 #include "platform/core/GameObject.hpp"
+#include "platform/gui/FontFiles.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -13,8 +14,6 @@
 namespace Engine {
 namespace {
 
-constexpr const char* RegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* BoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Rasterised once at this size; labels scale it to theirs.
 constexpr float AtlasFontPixels = 48;
 // The built-in pixel font stays crisp at whole multiples of its 13-pixel design size.
@@ -54,8 +53,8 @@ ImU32 ShadowOf(ImU32 color)
 
 LabelRenderer::LabelRenderer()
 {
-    regular_ = LoadFont(RegularFontPath);
-    bold_ = regular_ ? LoadFont(BoldFontPath) : nullptr;
+    regular_ = LoadFont(FontFiles::Regular);
+    bold_ = regular_ ? LoadFont(FontFiles::Bold) : nullptr;
     if (regular_ == nullptr) {
         ImFontConfig config;
         config.SizePixels = DefaultFontPixels;

@@ -1,9 +1,10 @@
-// LabelRenderer: lays out and draws the user interface's Text labels into a Dear ImGui draw list. The
-// text wraps at spaces to its rectangle's width, lines stack by the label's font size (canvas units
-// times the canvas scale), and the block sits in the rectangle by the label's alignment; it is not cut
-// off at the rectangle's edges. Bold runs use a bold face; a faint shadow keeps light text readable. Fonts:
-// DejaVu Sans where the system has it, else ImGui's built-in one drawn twice for bold. Needs the ImGui
-// context current that it was made in; parsed markup is kept per label until its text or colour changes.
+/// @class Engine::LabelRenderer
+/// LabelRenderer: lays out and draws the user interface's Text labels into a Dear ImGui draw list. The
+/// text wraps at spaces to its rectangle's width, lines stack by the label's font size (canvas units
+/// times the canvas scale), and the block sits in the rectangle by the label's alignment; it is not cut
+/// off at the rectangle's edges. Bold runs use a bold face; a faint shadow keeps light text readable. Fonts:
+/// DejaVu Sans where the system has it, else ImGui's built-in one drawn twice for bold. Needs the ImGui
+/// context current that it was made in; parsed markup is kept per label until its text or colour changes.
 #pragma once
 
 #include "platform/math/Color.hpp"
@@ -26,6 +27,7 @@ public:
 
     /// Starts a frame: labels not drawn since the last call are forgotten.
     void BeginFrame();
+    /// Adds a text component's label to the draw list at the given pixel height.
     void Draw(const Text& label, ImDrawList& drawList, float pixelHeight);
 
 private:

@@ -1,8 +1,9 @@
-// PointerInput: turns the window's mouse and finger reports into the UI event system's pointer events.
-// The left mouse button is pointer -1 (its hovering too); each finger takes the lowest free id from 0
-// while it touches. Mouse positions come in window units with the origin at the top left, fingers as
-// fractions 0..1 of the window; both leave as screen pixels of the game's view (the letterboxed part of
-// the drawable), origin at its bottom left. Pointers over the bars lie outside the view and hit nothing.
+/// @class Engine::PointerInput
+/// PointerInput: turns the window's mouse and finger reports into the UI event system's pointer events.
+/// The left mouse button is pointer -1 (its hovering too); each finger takes the lowest free id from 0
+/// while it touches. Mouse positions come in window units with the origin at the top left, fingers as
+/// fractions 0..1 of the window; both leave as screen pixels of the game's view (the letterboxed part of
+/// the drawable), origin at its bottom left. Pointers over the bars lie outside the view and hit nothing.
 #pragma once
 
 #include "host/gl/Letterbox.hpp"
@@ -17,6 +18,7 @@ class EventSystem;
 
 class PointerInput {
 public:
+    /// The pointer id mouse events carry.
     static constexpr int MousePointerId = -1;
 
     PointerInput();
@@ -29,10 +31,15 @@ public:
         viewOrigin_ = {static_cast<float>(view.x), static_cast<float>(view.y)};
     }
 
+    /// The mouse moved to (x, y), window pixels.
     void MouseMove(float x, float y, EventSystem& events);
+    /// The mouse button went down or up at (x, y).
     void MouseButton(bool down, float x, float y, EventSystem& events);
+    /// A finger touched at (x, y), as a fraction of the window.
     void FingerDown(std::int64_t finger, float x, float y, EventSystem& events);
+    /// A finger moved to (x, y).
     void FingerMove(std::int64_t finger, float x, float y, EventSystem& events);
+    /// A finger left the screen at (x, y).
     void FingerUp(std::int64_t finger, float x, float y, EventSystem& events);
     /// Lifts every pointer still down where it last was (the window lost focus in mid-press).
     void ReleaseAll(EventSystem& events);

@@ -1,14 +1,15 @@
-// SceneRenderer: draws the active scene of a runtime from its main camera (perspective or orthographic)
-// into the framebuffer bound in the current GL 3.3 or WebGL 2 context: every enabled MeshRenderer on an
-// active object, in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit
-// by one directional light and a sky/ground ambient, hazed with distance (not in an orthographic view),
-// then a sky gradient where they left the screen; translucent ones after, far to near; the sky's and the
-// light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day; then the live
-// particles as round camera-facing sprites that fade over their life. Objects that share a mesh are drawn
-// together, one instanced draw per mesh and detail; those wholly outside the view are left out. The round
-// meshes come in several details: each object gets the coarsest whose outline stays within a quarter of a
-// pixel of the round shape, so far and small ones cost few triangles. The GL objects are made once; a frame
-// allocates nothing beyond the draw lists it keeps and reuses.
+/// @class Engine::SceneRenderer
+/// SceneRenderer: draws the active scene of a runtime from its main camera (perspective or orthographic)
+/// into the framebuffer bound in the current GL 3.3 or WebGL 2 context: every enabled MeshRenderer on an
+/// active object, in its first material's colour ("_Color", else "_BaseColor", plus "_EmissionColor"), lit
+/// by one directional light and a sky/ground ambient, hazed with distance (not in an orthographic view),
+/// then a sky gradient where they left the screen; translucent ones after, far to near; the sky's and the
+/// light's colours are the scene's Sky (platform/render/Sky.hpp), else a clear day; then the live
+/// particles as round camera-facing sprites that fade over their life. Objects that share a mesh are drawn
+/// together, one instanced draw per mesh and detail; those wholly outside the view are left out. The round
+/// meshes come in several details: each object gets the coarsest whose outline stays within a quarter of a
+/// pixel of the round shape, so far and small ones cost few triangles. The GL objects are made once; a frame
+/// allocates nothing beyond the draw lists it keeps and reuses.
 #pragma once
 
 #include "host/gl/Letterbox.hpp"
@@ -54,30 +55,30 @@ private:
         unsigned int vertexBuffer = 0;
         unsigned int indexBuffer = 0;
         int indexCount = 0;
-        // Of the sphere around the origin that holds the mesh, in its own units.
+        /// Of the sphere around the origin that holds the mesh, in its own units.
         float radius = 0;
     };
-    // Segments around the round meshes, finest first; the cube and the plane have only the first.
+    /// Segments around the round meshes, finest first; the cube and the plane have only the first.
     static constexpr std::array<int, 5> DetailSegments{32, 24, 16, 12, 8};
     struct DrawItem {
-        // The transform's own cached matrix: nothing changes transforms while a frame is drawn.
+        /// The transform's own cached matrix: nothing changes transforms while a frame is drawn.
         const Matrix4x4* model;
         PrimitiveType mesh;
-        // Into DetailSegments.
+        /// Into DetailSegments.
         std::uint8_t detail;
         Color color;
         Color emission;
         float depth;
         bool mirrored;
     };
-    // One object as the mesh shader reads it, column by column.
+    /// One object as the mesh shader reads it, column by column.
     struct MeshInstance {
         float model[16];
         float normalMatrix[9];
         float color[4];
         float emission[3];
     };
-    // Attribute locations 2 to 10 of the mesh shader: model (2-5), normal matrix (6-8), colours (9, 10).
+    /// Attribute locations 2 to 10 of the mesh shader: model (2-5), normal matrix (6-8), colours (9, 10).
     static constexpr unsigned int FirstInstanceAttribute = 2;
     static constexpr unsigned int LastInstanceAttribute = 10;
     struct ParticleInstance {
@@ -100,7 +101,7 @@ private:
     std::unique_ptr<GlProgram> skyProgram_;
     std::unique_ptr<GlProgram> meshProgram_;
     std::unique_ptr<GlProgram> particleProgram_;
-    // By mesh type, then detail.
+    /// By mesh type, then detail.
     std::array<std::array<GpuMesh, DetailSegments.size()>, 5> meshes_{};
     unsigned int meshInstanceBuffer_ = 0;
     unsigned int emptyVertexArray_ = 0;
@@ -115,7 +116,7 @@ private:
     std::vector<DrawItem> translucent_;
     std::vector<MeshInstance> instances_;
     std::array<Vector4, 6> frustum_{};
-    // The view-projection's last row (a point's clip w) and the pixels one unit spans at w = 1.
+    /// The view-projection's last row (a point's clip w) and the pixels one unit spans at w = 1.
     Vector4 clipW_{};
     float pixelsPerUnit_ = 0;
     std::vector<ParticleInstance> particles_;

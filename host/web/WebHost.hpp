@@ -1,11 +1,12 @@
-// WebHost: the game in a browser page, on a canvas with a WebGL 2 context (Emscripten's html5 API). The
-// canvas fills the window in portrait and stands as a centred 9:16 column in landscape, at the device's
-// pixel ratio; the game's screen is the canvas's drawable pixels. Touches and the mouse (one pointer more)
-// reach the UI event system, and the page neither scrolls nor zooms under them. Frames come from the
-// browser's animation frames, paced to Application::TargetFrameRate(); with `fixedFrameSeconds` every
-// frame has that length and a paint runs as many as the time since the last one holds (at most
-// `maxFramesPerPaint`), so a run plays out as it does headless whatever the machine. Construction throws
-// DisplayError when the canvas gives no WebGL 2.
+/// @class Engine::WebHost
+/// WebHost: the game in a browser page, on a canvas with a WebGL 2 context (Emscripten's html5 API). The
+/// canvas fills the window in portrait and stands as a centred 9:16 column in landscape, at the device's
+/// pixel ratio; the game's screen is the canvas's drawable pixels. Touches and the mouse (one pointer more)
+/// reach the UI event system, and the page neither scrolls nor zooms under them. Frames come from the
+/// browser's animation frames, paced to Application::TargetFrameRate(); with `fixedFrameSeconds` every
+/// frame has that length and a paint runs as many as the time since the last one holds (at most
+/// `maxFramesPerPaint`), so a run plays out as it does headless whatever the machine. Construction throws
+/// DisplayError when the canvas gives no WebGL 2.
 #pragma once
 
 #include "host/gl/PointerInput.hpp"
@@ -24,14 +25,17 @@ class SceneRenderer;
 
 class WebHost {
 public:
+    /// How the page runs the game.
     struct Settings {
         /// The canvas element, as a CSS selector.
         std::string canvas = "#canvas";
         /// Nothing: each frame lasts the time since the last one.
         std::optional<float> fixedFrameSeconds;
+        /// Frames run at most in one browser paint when the page falls behind.
         int maxFramesPerPaint = 4;
     };
 
+    /// Builds the runtime on the page's canvas.
     explicit WebHost(Settings settings);
     ~WebHost();
     WebHost(const WebHost&) = delete;
@@ -44,7 +48,9 @@ public:
 
     /// The canvas's drawable size in pixels, as Screen::Width() and Screen::Height() report it.
     int PixelWidth() const { return pixelWidth_; }
+    /// Drawable height in pixels.
     int PixelHeight() const { return pixelHeight_; }
+    /// Frames run so far.
     int FramesRun() const { return frames_; }
 
 private:

@@ -1,7 +1,8 @@
-// WebPage: what the program says to the page around it and reads from it: the query of its address
-// ("?autoplay"), the engine log on the browser's console at the right level (errors as errors), result
-// lines and the level being played shown in the page (for players and for the browser tests), and a
-// failure that leaves nothing to play shown in place of the game.
+/// @namespace Engine::WebPage
+/// WebPage: what the program says to the page around it and reads from it: the query of its address
+/// ("?autoplay"), the engine log on the browser's console at the right level (errors as errors), result
+/// lines and the level being played shown in the page (for players and for the browser tests), and a
+/// failure that leaves nothing to play shown in place of the game.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// Marks a number field whose editor control is clamped to a range (a slider between the two limits).
+/// @file
+/// Marks a number field whose editor control is clamped to a range (a slider between the two limits).
 #pragma once
 
 #include "kelvane/attributes/FieldMarker.hpp"

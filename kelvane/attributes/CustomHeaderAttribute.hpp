@@ -1,4 +1,5 @@
-// Marks a field with a heading shown above it in the editor; a title heading stands out as a section name.
+/// @file
+/// Marks a field with a heading shown above it in the editor; a title heading stands out as a section name.
 #pragma once
 
 #include "kelvane/attributes/FieldMarker.hpp"

@@ -1,9 +1,11 @@
-// Field markers: small immutable records that tell the scene editor and tools how to show a component's
-// field (a heading, a clamp range, a group, ...); the running game never reads them. A component declares
-// its markers once, beside its Reflect declaration, as a static member that hands each marker with its
-// field's name to a visitor, in declaration order:
-//     template <class V> static void Markers(V&& mark) { mark("fpsText", CustomHeaderAttribute("UI", true));
-//     }
+/// @file
+/// Field markers: small immutable records that tell the scene editor and tools how to show a component's
+/// field (a heading, a clamp range, a group, ...); the running game never reads them. A component declares
+/// its markers once, beside its Reflect declaration, as a static member that hands each marker with its
+/// field's name to a visitor, in declaration order:
+/// @code
+/// template <class V> static void Markers(V&& mark) { mark("fpsText", CustomHeaderAttribute("UI", true)); }
+/// @endcode
 #pragma once
 
 #include <concepts>
@@ -16,7 +18,7 @@ namespace Kelvane {
 struct FieldMarker {};
 
 namespace FieldMarkerDetail {
-// Stands in for a tool's visitor when testing whether a type declares markers.
+/// Stands in for a tool's visitor when testing whether a type declares markers.
 struct AnyMarker {
     template <class M> void operator()(std::string_view, const M&) const {}
 };

@@ -1,4 +1,5 @@
-// Marks a field shown as a fold-out group in the editor, optionally with a prefix before its title.
+/// @file
+/// Marks a field shown as a fold-out group in the editor, optionally with a prefix before its title.
 #pragma once
 
 #include "kelvane/attributes/FieldMarker.hpp"

@@ -1,4 +1,5 @@
-// Marks a text field edited in a box of several lines.
+/// @file
+/// Marks a text field edited in a box of several lines.
 #pragma once
 
 #include "kelvane/attributes/FieldMarker.hpp"

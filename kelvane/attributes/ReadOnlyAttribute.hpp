@@ -1,4 +1,5 @@
-// Marks a field the editor shows without letting anyone change it.
+/// @struct Kelvane::ReadOnlyAttribute
+/// Marks a field the editor shows without letting anyone change it.
 #pragma once
 
 #include "kelvane/attributes/FieldMarker.hpp"

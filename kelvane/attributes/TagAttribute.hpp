@@ -1,4 +1,5 @@
-// Marks a text field whose editor control picks one of the project's tags.
+/// @struct Kelvane::TagAttribute
+/// Marks a text field whose editor control picks one of the project's tags.
 #pragma once
 
 #include "kelvane/attributes/FieldMarker.hpp"

@@ -1,6 +1,7 @@
-// ComponentExtensions: get-or-add of a component on a scene object. The scene object owns the component
-// that is found or added; the caller gets a reference that stays valid while the component lives.
-// A component whose destroy is already pending counts as absent, since it is gone after this frame.
+/// @namespace Kelvane::ComponentExtensions
+/// ComponentExtensions: get-or-add of a component on a scene object. The scene object owns the component
+/// that is found or added; the caller gets a reference that stays valid while the component lives.
+/// A component whose destroy is already pending counts as absent, since it is gone after this frame.
 #pragma once
 
 #include "platform/core/GameObject.hpp"

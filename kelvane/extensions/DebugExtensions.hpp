@@ -1,6 +1,7 @@
-// DebugExtensions: information lines in a chosen colour, as rich-text markup
-// "<color=#RRGGBB>message</color>" (alpha is dropped; channels are clamped to 0..1 and rounded to 0..255).
-// The receiver of every form only lets the call read as an extension on that object; it is not used.
+/// @namespace Kelvane::DebugExtensions
+/// DebugExtensions: information lines in a chosen colour, as rich-text markup
+/// "<color=#RRGGBB>message</color>" (alpha is dropped; channels are clamped to 0..1 and rounded to 0..255).
+/// The receiver of every form only lets the call read as an extension on that object; it is not used.
 #pragma once
 
 #include "platform/core/Object.hpp"

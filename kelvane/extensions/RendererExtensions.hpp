@@ -1,8 +1,9 @@
-// RendererExtensions: colours set without knowing the shader's colour property, one material slot of a
-// renderer replaced, and blend-shape weights read and written with range checks. Colours are linear RGBA;
-// weights are on the engine's 0..100 scale; shapes are addressed by index (0 to count - 1) or exact name.
-// Out-of-range shapes are ignored when set and read as 0; an invalid material slot is one error line. A
-// material or renderer the operation needs but cannot guard against throws NullReferenceError.
+/// @namespace Kelvane::RendererExtensions
+/// RendererExtensions: colours set without knowing the shader's colour property, one material slot of a
+/// renderer replaced, and blend-shape weights read and written with range checks. Colours are linear RGBA;
+/// weights are on the engine's 0..100 scale; shapes are addressed by index (0 to count - 1) or exact name.
+/// Out-of-range shapes are ignored when set and read as 0; an invalid material slot is one error line. A
+/// material or renderer the operation needs but cannot guard against throws NullReferenceError.
 #pragma once
 
 #include "platform/core/Ref.hpp"
@@ -24,6 +25,7 @@ extern const int BaseColorProperty;
 void SetColor(Engine::Material& material, Engine::Color color);
 /// On shaderProp only when the shader declares it; otherwise nothing.
 void SetColor(Engine::Material& material, std::string_view shaderProp, Engine::Color color);
+/// Sets a colour property of the material by id.
 void SetColor(Engine::Material& material, int shaderProp, Engine::Color color);
 
 /// Puts material (may be null) into slot materialIndex of the renderer's own material copies.

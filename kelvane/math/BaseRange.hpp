@@ -1,6 +1,7 @@
-// BaseRange<T>: the common shape of the value ranges, records a component keeps as fields so that a
-// designer sets both bounds. Nothing checks that min is not above max; each operation says what it then
-// does. Random draws come from the engine's global generator.
+/// @file
+/// BaseRange<T>: the common shape of the value ranges, records a component keeps as fields so that a
+/// designer sets both bounds. Nothing checks that min is not above max; each operation says what it then
+/// does. Random draws come from the engine's global generator.
 #pragma once
 
 namespace Kelvane {

@@ -1,6 +1,7 @@
-// CameraExtensions: the world point on a plane under a screen position (pixels, origin bottom left).
-// The ray's whole line is used: a plane behind the camera gives the meeting point behind it, and a ray
-// parallel to the plane gives the ray's origin. A missing camera throws the engine's NullReferenceError.
+/// @namespace Kelvane::CameraExtensions
+/// CameraExtensions: the world point on a plane under a screen position (pixels, origin bottom left).
+/// The ray's whole line is used: a plane behind the camera gives the meeting point behind it, and a ray
+/// parallel to the plane gives the ray's origin. A missing camera throws the engine's NullReferenceError.
 #pragma once
 
 #include "platform/core/Ref.hpp"

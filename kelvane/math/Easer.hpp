@@ -1,7 +1,8 @@
-// Easer: a small record a component keeps as a field to ease something over `duration` seconds. Each
-// Update advances its own progress (0..1) by speed × deltaTime and stores the eased value; negative time
-// runs it back, never below 0. time, duration and easeType are the serialised fields (see Reflect);
-// speed is derived, on the first Update, at Init or when Duration is written.
+/// @file
+/// Easer: a small record a component keeps as a field to ease something over `duration` seconds. Each
+/// Update advances its own progress (0..1) by speed × deltaTime and stores the eased value; negative time
+/// runs it back, never below 0. time, duration and easeType are the serialised fields (see Reflect);
+/// speed is derived, on the first Update, at Init or when Duration is written.
 #pragma once
 
 #include "kelvane/math/Easing.hpp"

@@ -1,10 +1,12 @@
-// Easing: 31 curves that map a progress p (normally 0..1, never clamped here) to an eased value, and a
-// time-driven form that advances a stored progress by a frame's time. Pure 32-bit float computation:
-// no state, no allocation, no messages. A value of EaseType outside 0..30 eases like Linear.
+/// @namespace Kelvane::Easing
+/// Easing: 31 curves that map a progress p (normally 0..1, never clamped here) to an eased value, and a
+/// time-driven form that advances a stored progress by a frame's time. Pure 32-bit float computation:
+/// no state, no allocation, no messages. A value of EaseType outside 0..30 eases like Linear.
 #pragma once
 
 namespace Kelvane::Easing {
 
+/// The curves an Easer follows.
 enum class EaseType : int {
     Linear = 0,
     QuadraticEaseIn = 1,
@@ -39,7 +41,9 @@ enum class EaseType : int {
     BounceEaseInOut = 30,
 };
 
+/// π as a float.
 inline constexpr float PI = 3.1415927f;
+/// π / 2 as a float.
 inline constexpr float HALF_PI = 1.5707964f;
 
 /// The eased value of p by the curve easeType (p is not clamped).
@@ -48,7 +52,10 @@ float Interpolate(float p, EaseType easeType);
 float Interpolate(float& currentTime, float duration, float deltaTime, bool reverse = false,
                   EaseType easeType = EaseType::Linear);
 
+/// p unchanged.
 float Linear(float p);
+///@{
+/// The curve of that name at progress p (0 to 1): 0 at 0, 1 at 1.
 float QuadraticEaseIn(float p);
 float QuadraticEaseOut(float p);
 float QuadraticEaseInOut(float p);
@@ -81,5 +88,6 @@ float BounceEaseIn(float p);
 /// Four parabolas split at 4/11, 8/11 and 0.9.
 float BounceEaseOut(float p);
 float BounceEaseInOut(float p);
+///@}
 
 } // namespace Kelvane::Easing

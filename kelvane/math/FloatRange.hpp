@@ -1,5 +1,6 @@
-// FloatRange: a range of 32-bit floats, from min to max. Random draws include both bounds. A value that
-// is not a number lies in no range and passes Clamp unchanged.
+/// @file
+/// FloatRange: a range of 32-bit floats, from min to max. Random draws include both bounds. A value that
+/// is not a number lies in no range and passes Clamp unchanged.
 #pragma once
 
 #include "kelvane/math/BaseRange.hpp"

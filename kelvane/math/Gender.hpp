@@ -1,4 +1,5 @@
-// Gender: the two genders of a Person, each with its own name list in PersonFactory.
+/// @enum Kelvane::Gender
+/// Gender: the two genders of a Person, each with its own name list in PersonFactory.
 #pragma once
 
 #include <string>

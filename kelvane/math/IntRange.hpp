@@ -1,5 +1,6 @@
-// IntRange: a range of 32-bit signed ints. Random draws take min and never max (equal bounds give that
-// bound); interpolation works in floats and truncates toward zero.
+/// @file
+/// IntRange: a range of 32-bit signed ints. Random draws take min and never max (equal bounds give that
+/// bound); interpolation works in floats and truncates toward zero.
 #pragma once
 
 #include "kelvane/math/BaseRange.hpp"

@@ -1,6 +1,7 @@
-// ListExtensions: shuffle, random element, null-or-empty test and for-each on any list or sequence.
-// Lists are indexable containers (vectors, arrays, spans, ...); an absent list is a null pointer where
-// the operation accepts one. Random draws come from the engine's global generator.
+/// @namespace Kelvane::ListExtensions
+/// ListExtensions: shuffle, random element, null-or-empty test and for-each on any list or sequence.
+/// Lists are indexable containers (vectors, arrays, spans, ...); an absent list is a null pointer where
+/// the operation accepts one. Random draws come from the engine's global generator.
 #pragma once
 
 #include "platform/core/Random.hpp"
@@ -29,6 +30,7 @@ template <IndexableList List> bool IsNullOrEmpty(const List* ts)
 {
     return ts == nullptr || std::ranges::empty(*ts);
 }
+/// True when the list is missing (a null pointer) or holds nothing.
 template <IndexableList List> bool IsNullOrEmpty(const List& ts)
 {
     return std::ranges::empty(ts);
@@ -43,6 +45,7 @@ template <IndexableList List> std::ranges::range_value_t<List> GetRandom(const L
     }
     return std::ranges::begin(ts)[Engine::Random::Range(0, count)];
 }
+/// A random element; a missing or empty list gives a default element.
 template <IndexableList List> std::ranges::range_value_t<List> GetRandom(const List* ts)
 {
     return ts == nullptr ? std::ranges::range_value_t<List>{} : GetRandom(*ts);

@@ -1,5 +1,6 @@
-// MathExtensions: division that falls back to a given value instead of failing on a zero divisor.
-// Int division truncates toward zero; the one quotient no int holds (the lowest int by −1) saturates.
+/// @namespace Kelvane::MathExtensions
+/// MathExtensions: division that falls back to a given value instead of failing on a zero divisor.
+/// Int division truncates toward zero; the one quotient no int holds (the lowest int by −1) saturates.
 #pragma once
 
 namespace Kelvane::MathExtensions {

@@ -1,5 +1,6 @@
-// MathUtils: directions and look rotations from one point to another, and rings of points around a
-// centre in the horizontal plane. Stateless; 3D vectors of 32-bit floats, distances in world units.
+/// @namespace Kelvane::MathUtils
+/// MathUtils: directions and look rotations from one point to another, and rings of points around a
+/// centre in the horizontal plane. Stateless; 3D vectors of 32-bit floats, distances in world units.
 #pragma once
 
 #include "platform/math/Quaternion.hpp"

@@ -1,5 +1,6 @@
-// Person: a name with a gender, as PersonFactory draws them. Plain value type; an absent name is the
-// empty text.
+/// @file
+/// Person: a name with a gender, as PersonFactory draws them. Plain value type; an absent name is the
+/// empty text.
 #pragma once
 
 #include "kelvane/math/Gender.hpp"

@@ -2,12 +2,11 @@
 
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/storage/DurableFile.hpp"
 #include "platform/storage/Resources.hpp"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace Kelvane {
@@ -30,18 +29,15 @@ constexpr std::string_view NotInitialized = "Not initialized. Initialization req
 constexpr std::string_view MaleFailed = " is Empty. Male name Initialization Failed.";
 constexpr std::string_view FemaleFailed = " is Empty. Female name Initialization Failed.";
 
-// The whole file, or nothing when there is no readable regular file at the path.
+// The whole file, or nothing when there is no readable regular file at the path, or one too big to be a
+// list of names.
 std::optional<std::string> ReadFile(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    try {
+        return Engine::DurableFile::Read(path, Engine::Resources::MaxFileSize);
+    } catch (const Engine::FileError&) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Lines ended by CR LF, LF or CR; a break at the very end closes the last line without opening another.

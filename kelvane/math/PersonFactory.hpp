@@ -1,7 +1,8 @@
-// PersonFactory: draws random people and names from two name lists, one per gender, loaded once for the
-// whole application from two text files or two packaged text resources (one name per line). All state
-// is static and belongs to the main thread. Draws before a load log "Not initialized. Initialization
-// required." and give nothing; a later load replaces both lists.
+/// @file
+/// PersonFactory: draws random people and names from two name lists, one per gender, loaded once for the
+/// whole application from two text files or two packaged text resources (one name per line). All state
+/// is static and belongs to the main thread. Draws before a load log "Not initialized. Initialization
+/// required." and give nothing; a later load replaces both lists.
 #pragma once
 
 #include "kelvane/math/Gender.hpp"

@@ -1,5 +1,6 @@
-// Vector2Range: a box of 2D float vectors, each component bounded by its own min and max. Random draws
-// take x first, then y, from the engine's generator, both bounds included.
+/// @file
+/// Vector2Range: a box of 2D float vectors, each component bounded by its own min and max. Random draws
+/// take x first, then y, from the engine's generator, both bounds included.
 #pragma once
 
 #include "kelvane/math/BaseRange.hpp"

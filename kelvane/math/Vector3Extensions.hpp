@@ -1,6 +1,7 @@
-// Vector3Extensions: turning a vector by a transform's world rotation and back (no position, no scale),
-// relative random jitter and cleaning out not-a-number components. A missing transform throws the
-// engine's NullReferenceError; jitter draws come from the engine's global generator.
+/// @namespace Kelvane::Vector3Extensions
+/// Vector3Extensions: turning a vector by a transform's world rotation and back (no position, no scale),
+/// relative random jitter and cleaning out not-a-number components. A missing transform throws the
+/// engine's NullReferenceError; jitter draws come from the engine's global generator.
 #pragma once
 
 #include "platform/core/Ref.hpp"

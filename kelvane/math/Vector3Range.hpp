@@ -1,5 +1,6 @@
-// Vector3Range: a box of 3D float vectors, each component bounded by its own min and max. Random draws
-// take x, then y, then z from the engine's generator, both bounds included.
+/// @file
+/// Vector3Range: a box of 3D float vectors, each component bounded by its own min and max. Random draws
+/// take x, then y, then z from the engine's generator, both bounds included.
 #pragma once
 
 #include "kelvane/math/BaseRange.hpp"

@@ -1,6 +1,7 @@
-// BinaryRecord: the layout of the binary save file, one CBOR (RFC 8949) map at the first byte holding
-// the record type's name under "type", then its fields under "record" in declaration order. A reader takes
-// that one item and ignores whatever bytes follow it, and refuses a record written by another type.
+/// @namespace Kelvane::BinaryRecord
+/// BinaryRecord: the layout of the binary save file, one CBOR (RFC 8949) map at the first byte holding
+/// the record type's name under "type", then its fields under "record" in declaration order. A reader takes
+/// that one item and ignores whatever bytes follow it, and refuses a record written by another type.
 #pragma once
 
 #include <nlohmann/json.hpp>

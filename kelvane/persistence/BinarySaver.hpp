@@ -1,7 +1,8 @@
-// BinarySaver<T>: keeps the record in "data.bin" as one CBOR item that carries the record type's name
-// (every record type shares that one file; loading another type's record fails). A save writes the new
-// record over the old content from the first byte and keeps the old tail when the new record is shorter;
-// a load reads the one record at the start and ignores the rest. Each save replaces the file atomically.
+/// @file
+/// BinarySaver<T>: keeps the record in "data.bin" as one CBOR item that carries the record type's name
+/// (every record type shares that one file; loading another type's record fails). A save writes the new
+/// record over the old content from the first byte and keeps the old tail when the new record is shorter;
+/// a load reads the one record at the start and ignores the rest. Each save replaces the file atomically.
 #pragma once
 
 #include "kelvane/persistence/BinaryRecord.hpp"
@@ -10,12 +11,11 @@
 #include "kelvane/persistence/RecordReader.hpp"
 #include "kelvane/persistence/RecordTypeName.hpp"
 #include "kelvane/persistence/RecordWriter.hpp"
-#include "platform/core/Errors.hpp"
-#include "platform/core/Log.hpp"
 #include "platform/storage/DurableFile.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Kelvane {
@@ -28,55 +28,32 @@ public:
 
     using FileSaver<T>::GetPath;
 
-    void Save(std::shared_ptr<const T> data) override
+protected:
+    std::string Encode(const T& data) const override
     {
-        if (!data) {
-            throw Engine::NullReferenceError("Data cannot be null");
-        }
-        std::vector<std::uint8_t> bytes;
-        try {
-            bytes = BinaryRecord::Encode(RecordTypeName<T>(),
-                                         WriteRecord(*data, RecordForm::Cbor, RecordTypeName<T>()));
-        } catch (const std::exception& failure) {
-            Engine::Log::Error(std::string("Serialization failed due to: ") + failure.what());
-            throw;
-        }
-        try {
-            // The new record goes over the old content from its first byte; a longer old tail stays.
-            const std::string path = GetPath();
-            FileSaver<T>::CheckSize(path, bytes.size());
-            std::string content = Engine::DurableFile::ReadIfPresent(path, MaxSaveFileSize);
-            content.resize(std::max(content.size(), bytes.size()));
-            std::copy(bytes.begin(), bytes.end(), content.begin());
-            Engine::DurableFile::Replace(path, content);
-        } catch (const std::exception& failure) {
-            Engine::Log::Error(std::string("File save failed due to: ") + failure.what());
-            throw;
-        }
+        const std::vector<std::uint8_t> bytes = BinaryRecord::Encode(
+            RecordTypeName<T>(), WriteRecord(data, RecordForm::Cbor, RecordTypeName<T>()));
+        return std::string(bytes.begin(), bytes.end());
     }
 
-    std::shared_ptr<T> Load() override
+    // The new record goes over the old content from its first byte; a longer old tail stays.
+    std::string Content(const std::string& path, std::string encoded) const override
     {
-        const std::string path = GetPath();
-        const std::optional<std::string> bytes = FileSaver<T>::ReadExisting(path);
-        if (!bytes) {
-            auto record = std::make_shared<T>();
-            record->Init();
-            Save(record);
-            return record;
+        std::string content = Engine::DurableFile::ReadIfPresent(path, MaxSaveFileSize);
+        content.resize(std::max(content.size(), encoded.size()));
+        std::copy(encoded.begin(), encoded.end(), content.begin());
+        return content;
+    }
+
+    std::shared_ptr<T> Decode(const std::string& bytes, const std::string& path) const override
+    {
+        auto loaded = std::make_shared<T>();
+        // Straight from the bytes; whatever that refuses is read again through the tree, which says why.
+        if (!RecordParser::FromCbor(bytes, *loaded, RecordTypeName<T>(), BinaryRecord::MaxDepth)) {
+            loaded = std::make_shared<T>();
+            ReadRecord(BinaryRecord::Decode(bytes, RecordTypeName<T>(), path), *loaded, path);
         }
-        try {
-            auto loaded = std::make_shared<T>();
-            // Straight from the bytes; whatever that refuses is read again through the tree, which says why.
-            if (!RecordParser::FromCbor(*bytes, *loaded, RecordTypeName<T>(), BinaryRecord::MaxDepth)) {
-                loaded = std::make_shared<T>();
-                ReadRecord(BinaryRecord::Decode(*bytes, RecordTypeName<T>(), path), *loaded, path);
-            }
-            return loaded;
-        } catch (const std::exception& failure) {
-            Engine::Log::Error(std::string("Deserialization failed due to: ") + failure.what());
-            throw;
-        }
+        return loaded;
     }
 };
 

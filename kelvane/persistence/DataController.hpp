@@ -1,10 +1,11 @@
-// DataController<T>: the one entry point for persisting records of type T. One controller per record
-// type, created on first use of Instance() and kept until the program ends; it owns one saver and
-// forwards save, load and delete to it, initialising itself with the JSON saver when used uninitialised.
-// The concurrent variants run the saver call on a new worker thread and block until it ends; a failure
-// there never reaches the caller nor ends the program (the saver has logged it where its step logs).
-// Not locked: use a controller from one thread at a time. Tests that need a fresh controller of a type
-// drop it through DataControllerTestAccess<T>, which only tests define.
+/// @file
+/// DataController<T>: the one entry point for persisting records of type T. One controller per record
+/// type, created on first use of Instance() and kept until the program ends; it owns one saver and
+/// forwards save, load and delete to it, initialising itself with the JSON saver when used uninitialised.
+/// The concurrent variants run the saver call on a new worker thread and block until it ends; a failure
+/// there never reaches the caller nor ends the program (the saver has logged it where its step logs).
+/// Not locked: use a controller from one thread at a time. Tests that need a fresh controller of a type
+/// drop it through DataControllerTestAccess<T>, which only tests define.
 #pragma once
 
 #include "kelvane/persistence/BinarySaver.hpp"
@@ -87,7 +88,7 @@ public:
 private:
     template <Record> friend struct DataControllerTestAccess;
 
-    // One per concurrent call: the worker reads or fills the record slot while the caller waits.
+    /// One per concurrent call: the worker reads or fills the record slot while the caller waits.
     template <class Slot> struct WorkerJob {
         DataController* controller;
         Slot record;
@@ -116,7 +117,7 @@ private:
         Initialize(SaveType::Json);
     }
 
-    // Reachable without a saver only after Initialize with a value outside SaveType.
+    /// Reachable without a saver only after Initialize with a value outside SaveType.
     ISaver<T>& Saver()
     {
         if (!dataSaver) {
@@ -126,7 +127,7 @@ private:
         return *dataSaver;
     }
 
-    // Swallows the failure: the saver has logged it, and escaping a thread would end the program.
+    /// Swallows the failure: the saver has logged it, and escaping a thread would end the program.
     template <class Work> static void RunOnWorker(Work work)
     {
         std::thread worker([&work] {

@@ -1,6 +1,8 @@
-// FileSaver<T>: what both savers share: the two paths of their one file (under "Assets/" inside the editor,
-// else in the persistent data directory, read once when the saver is built), the choice between them at
-// every call, and removing the file.
+/// @file
+/// FileSaver<T>: what both savers share: the two paths of their one file (under "Assets/" inside the editor,
+/// else in the persistent data directory, read once when the saver is built), the choice between them at
+/// every call, removing the file, and the steps of a save and a load with their error lines; a saver
+/// supplies only its encoding.
 #pragma once
 
 #include "kelvane/persistence/ISaver.hpp"
@@ -10,7 +12,9 @@
 #include "platform/storage/DurableFile.hpp"
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,7 +23,7 @@ namespace Kelvane {
 /// The largest save file a saver reads or writes (64 MiB); anything bigger is refused, never read in.
 inline constexpr std::size_t MaxSaveFileSize = 64 * 1024 * 1024;
 
-/// The paths and file removal both savers share.
+/// The paths, file removal and save and load steps both savers share.
 template <Record T> class FileSaver : public ISaver<T> {
 public:
     const std::string& EditorSavePath() const override { return editorSavePath; }
@@ -27,6 +31,46 @@ public:
     std::string GetPath() const override
     {
         return Engine::Application::IsEditor() ? editorSavePath : buildSavePath;
+    }
+
+    void Save(std::shared_ptr<const T> data) final
+    {
+        if (!data) {
+            throw Engine::NullReferenceError("Data cannot be null");
+        }
+        std::string encoded;
+        try {
+            encoded = Encode(*data);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error(std::string("Serialization failed due to: ") + failure.what());
+            throw;
+        }
+        try {
+            const std::string path = GetPath();
+            CheckSize(path, encoded.size());
+            Engine::DurableFile::Replace(path, Content(path, std::move(encoded)));
+        } catch (const std::exception& failure) {
+            Engine::Log::Error(std::string("File save failed due to: ") + failure.what());
+            throw;
+        }
+    }
+
+    std::shared_ptr<T> Load() final
+    {
+        const std::string path = GetPath();
+        const std::optional<std::string> bytes = ReadExisting(path);
+        if (!bytes) {
+            auto record = std::make_shared<T>();
+            record->Init();
+            Save(record);
+            return record;
+        }
+        try {
+            return Decode(*bytes, path);
+        } catch (const std::exception& failure) {
+            Engine::Log::Error(std::string("Deserialization failed due to: ") + failure.what());
+            throw;
+        }
     }
 
     void Delete() override
@@ -37,6 +81,17 @@ public:
     }
 
 protected:
+    /// The record in the saver's encoding.
+    virtual std::string Encode(const T& data) const = 0;
+    /// What the file holds after a save of `encoded` (checked for size already): the encoding itself.
+    virtual std::string Content(const std::string& path, std::string encoded) const
+    {
+        static_cast<void>(path);
+        return encoded;
+    }
+    /// The record the bytes of the file at path hold; a failure names the file.
+    virtual std::shared_ptr<T> Decode(const std::string& bytes, const std::string& path) const = 0;
+
     /// The bytes of the file at path, or nothing when there is no file to read (the caller starts a new
     /// record). A file that is there but cannot be read is one error line and the failure thrown.
     static std::optional<std::string> ReadExisting(const std::string& path)

@@ -1,6 +1,7 @@
-// IData: the contract of a storable record. A saver calls Init() only on a record it has just made
-// because no save file exists yet, right before that record is written for the first time; a record
-// read from a file is never passed to Init().
+/// @file
+/// IData: the contract of a storable record. A saver calls Init() only on a record it has just made
+/// because no save file exists yet, right before that record is written for the first time; a record
+/// read from a file is never passed to Init().
 #pragma once
 
 namespace Kelvane {

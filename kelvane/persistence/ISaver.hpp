@@ -1,7 +1,8 @@
-// ISaver<T>: stores one record of type T in one file and reads it back. Records are shared objects: a
-// caller may hand over a null one (refused with Engine::NullReferenceError "Data cannot be null"), and
-// Load returns a record object the caller then shares. A saver holds only its two paths and keeps no
-// file open between calls; failures are exceptions, logged first where a saver's step says so.
+/// @file
+/// ISaver<T>: stores one record of type T in one file and reads it back. Records are shared objects: a
+/// caller may hand over a null one (refused with Engine::NullReferenceError "Data cannot be null"), and
+/// Load returns a record object the caller then shares. A saver holds only its two paths and keeps no
+/// file open between calls; failures are exceptions, logged first where a saver's step says so.
 #pragma once
 
 #include "kelvane/persistence/Record.hpp"

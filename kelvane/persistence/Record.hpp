@@ -1,8 +1,9 @@
-// What a type needs to be stored by a saver: it implements IData, has a public constructor without
-// arguments, and lists its serialisable fields once, in a member template that serves every form:
-//   template <class V> void Reflect(V& v) { v("coins", coins); v("name", name); }
-// Storable fields: bool, integers, enumerations, float, double, std::string, Engine::Vector2/Vector3,
-// Engine::Color, std::vector of any of these, and nested types with a Reflect of their own.
+/// @file
+/// What a type needs to be stored by a saver: it implements IData, has a public constructor without
+/// arguments, and lists its serialisable fields once, in a member template that serves every form:
+///   `template <class V> void Reflect(V& v) { v("coins", coins); v("name", name); }`
+/// Storable fields: bool, integers, enumerations, float, double, std::string, Engine::Vector2/Vector3,
+/// Engine::Color, std::vector of any of these, and nested types with a Reflect of their own.
 #pragma once
 
 #include "kelvane/persistence/IData.hpp"

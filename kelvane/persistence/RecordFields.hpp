@@ -1,6 +1,7 @@
-// The kinds of field a record may hold, shared by the writer and the reader of records. Composite
-// fields (nested records and the engine's small value types) list their members through one function,
-// so both directions walk exactly the same names.
+/// @namespace Kelvane::RecordFields
+/// The kinds of field a record may hold, shared by the writer and the reader of records. Composite
+/// fields (nested records and the engine's small value types) list their members through one function,
+/// so both directions walk exactly the same names.
 #pragma once
 
 #include "kelvane/persistence/Record.hpp"

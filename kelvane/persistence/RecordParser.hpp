@@ -1,9 +1,10 @@
-// RecordParser: fills a record straight from JSON text or from the binary form's CBOR bytes, through its
-// Reflect declaration and the parser's events, with no value tree in between. It accepts exactly what
-// RecordReader accepts from the parsed tree and fills the same values. On anything else (a parse error,
-// a wrong kind, a number out of range, a member given twice, nesting past the limit) it returns false
-// and the caller reads the same input through the tree, which words the failure as ever (or, for a
-// member given twice, keeps the last one as the tree does). The record may be half filled then.
+/// @namespace Kelvane::RecordParser
+/// RecordParser: fills a record straight from JSON text or from the binary form's CBOR bytes, through its
+/// Reflect declaration and the parser's events, with no value tree in between. It accepts exactly what
+/// RecordReader accepts from the parsed tree and fills the same values. On anything else (a parse error,
+/// a wrong kind, a number out of range, a member given twice, nesting past the limit) it returns false
+/// and the caller reads the same input through the tree, which words the failure as ever (or, for a
+/// member given twice, keeps the last one as the tree does). The record may be half filled then.
 #pragma once
 
 #include "kelvane/persistence/RecordFields.hpp"
@@ -165,7 +166,7 @@ private:
     bool done_ = false;
 };
 
-// Matches one member name against a declaration.
+/// Matches one member name against a declaration.
 class Finder {
 public:
     Finder(std::string_view key, Slot& slot, int& index) : key_(key), slot_(slot), index_(index) {}
@@ -230,7 +231,7 @@ template <class F> bool SetInteger(F& field, auto value)
     return true;
 }
 
-// As RecordReader: any number, as a double first; digits past the largest float are refused.
+/// As RecordReader: any number, as a double first; digits past the largest float are refused.
 template <class F> bool SetFloating(F& field, double number)
 {
     const F value = static_cast<F>(number);
@@ -331,7 +332,7 @@ template <class L, class Fill> bool Append(void* list, Fill fill)
     }
 }
 
-// The element's own ops, each applied to a new element at the end of the list.
+/// The element's own ops, each applied to a new element at the end of the list.
 template <class L> FieldOps MakeElementOps()
 {
     FieldOps ops;

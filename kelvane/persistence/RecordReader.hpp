@@ -1,7 +1,8 @@
-// RecordReader: fills a record from a JSON value tree through its Reflect declaration (the JSON text
-// and the binary form both arrive as such a tree). Members missing from the tree keep the record's
-// defaults, members the record does not declare are ignored; a member of the wrong kind or out of range
-// fails with Engine::FormatError naming the file and the field.
+/// @file
+/// RecordReader: fills a record from a JSON value tree through its Reflect declaration (the JSON text
+/// and the binary form both arrive as such a tree). Members missing from the tree keep the record's
+/// defaults, members the record does not declare are ignored; a member of the wrong kind or out of range
+/// fails with Engine::FormatError naming the file and the field.
 #pragma once
 
 #include "kelvane/persistence/RecordFields.hpp"

@@ -1,8 +1,9 @@
-// RecordWriter: turns a record's Reflect declaration into a JSON value tree whose members keep the order
-// of the declaration, for the JSON text and the binary (CBOR) form alike. The text form refuses what JSON
-// text cannot hold (NaN, infinities, text that is not UTF-8) and writes each float with the fewest digits
-// that read back to the same float; the binary form keeps every value bit for bit.
-// Failures are Engine::FormatError naming the field and the record type.
+/// @file
+/// RecordWriter: turns a record's Reflect declaration into a JSON value tree whose members keep the order
+/// of the declaration, for the JSON text and the binary (CBOR) form alike. The text form refuses what JSON
+/// text cannot hold (NaN, infinities, text that is not UTF-8) and writes each float with the fewest digits
+/// that read back to the same float; the binary form keeps every value bit for bit.
+/// Failures are Engine::FormatError naming the field and the record type.
 #pragma once
 
 #include "kelvane/persistence/RecordFields.hpp"
@@ -17,6 +18,7 @@
 
 namespace Kelvane {
 
+/// A record as JSON text or as CBOR bytes.
 enum class RecordForm { Json, Cbor };
 
 namespace RecordText {

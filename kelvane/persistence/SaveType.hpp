@@ -1,4 +1,5 @@
-// SaveType: which saver a data controller creates for its record type.
+/// @enum Kelvane::SaveType
+/// SaveType: which saver a data controller creates for its record type.
 #pragma once
 
 #include <cstdint>

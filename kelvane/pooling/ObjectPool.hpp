@@ -1,8 +1,9 @@
-// ObjectPool: reusable copies (members) of one template object, switched on when handed out and off when
-// taken back instead of being created and destroyed each time. The pool owns an inactive copy of the
-// template and makes every member from it under `parent`; members stay in the scene. Members come back in
-// last-in, first-out order; a full pool reuses its longest-held member. Times are seconds of game clock;
-// an autoReleaseDelay other than +infinity has the pooling manager take every hand-out back after it.
+/// @file
+/// ObjectPool: reusable copies (members) of one template object, switched on when handed out and off when
+/// taken back instead of being created and destroyed each time. The pool owns an inactive copy of the
+/// template and makes every member from it under `parent`; members stay in the scene. Members come back in
+/// last-in, first-out order; a full pool reuses its longest-held member. Times are seconds of game clock;
+/// an autoReleaseDelay other than +infinity has the pooling manager take every hand-out back after it.
 #pragma once
 
 #include "kelvane/pooling/PoolableObject.hpp"
@@ -70,7 +71,7 @@ private:
     std::vector<Member> availableObjects;
     std::vector<Member> inUseObjects;
     int minSize = 0;
-    // Never below minSize.
+    /// Never below minSize.
     int maxSize = 0;
     int currentSize = 0;
     bool initialized = false;

@@ -1,7 +1,8 @@
-// ParticleData: a record a component keeps as a field to play a particle effect in place, or to play a
-// fresh copy of it that the engine destroys lifeTime seconds (game clock) later. Copies are made each
-// time, not pooled. Both fields are set in the scene data; the code never writes them. A missing effect
-// is one error line and nothing played.
+/// @file
+/// ParticleData: a record a component keeps as a field to play a particle effect in place, or to play a
+/// fresh copy of it that the engine destroys lifeTime seconds (game clock) later. Copies are made each
+/// time, not pooled. Both fields are set in the scene data; the code never writes them. A missing effect
+/// is one error line and nothing played.
 #pragma once
 
 #include "platform/core/Ref.hpp"

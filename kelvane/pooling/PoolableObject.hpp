@@ -1,6 +1,7 @@
-// PoolableObject: the wrapper of one pooled scene object. It remembers the id of the pool that made it and
-// carries the events fired when the pool hands the member out and takes it back. It is a plain object,
-// shared by its pool's lists and the pooling manager's release queue; the scene owns the scene object.
+/// @file
+/// PoolableObject: the wrapper of one pooled scene object. It remembers the id of the pool that made it and
+/// carries the events fired when the pool hands the member out and takes it back. It is a plain object,
+/// shared by its pool's lists and the pooling manager's release queue; the scene owns the scene object.
 #pragma once
 
 #include "platform/core/GameObject.hpp"

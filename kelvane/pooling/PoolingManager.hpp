@@ -1,9 +1,10 @@
-// PoolingManager: the scene-wide entry point to object pooling, a scene singleton. It keeps every pool by
-// id (the decimal instance id of the template it copies), makes a pool on first use of a template, hands
-// out members placed at a world position and rotation, takes them back, and once per frame carries out
-// the earliest due release of its queue. Pools it makes live under its own transform and stay registered
-// for its whole life; one made on a template's first hand-out keeps 10 to 30 members, shrinks and is never
-// released automatically. Release times are seconds of game clock.
+/// @file
+/// PoolingManager: the scene-wide entry point to object pooling, a scene singleton. It keeps every pool by
+/// id (the decimal instance id of the template it copies), makes a pool on first use of a template, hands
+/// out members placed at a world position and rotation, takes them back, and once per frame carries out
+/// the earliest due release of its queue. Pools it makes live under its own transform and stay registered
+/// for its whole life; one made on a template's first hand-out keeps 10 to 30 members, shrinks and is never
+/// released automatically. Release times are seconds of game clock.
 #pragma once
 
 #include "kelvane/pooling/ObjectPool.hpp"

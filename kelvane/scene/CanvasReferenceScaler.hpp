@@ -1,7 +1,8 @@
-// CanvasReferenceScaler: configures the canvas scaler beside it once, on creation, for the device's screen:
-// it copies the scale mode and the width-or-height blend into the scaler and widens the reference
-// resolution in proportion to the screen's aspect ratio (base 0.4618, a tall phone), so a layout drawn for
-// a tall screen keeps its proportions on wider ones. A later change of screen size is not followed.
+/// @file
+/// CanvasReferenceScaler: configures the canvas scaler beside it once, on creation, for the device's screen:
+/// it copies the scale mode and the width-or-height blend into the scaler and widens the reference
+/// resolution in proportion to the screen's aspect ratio (base 0.4618, a tall phone), so a layout drawn for
+/// a tall screen keeps its proportions on wider ones. A later change of screen size is not followed.
 #pragma once
 
 #include "kelvane/attributes/CustomHeaderAttribute.hpp"

@@ -1,4 +1,5 @@
-// The input panel's three kinds of scene event: a 2D vector, the full pointer event data, or nothing.
+/// @file
+/// The input panel's three kinds of scene event: a 2D vector, the full pointer event data, or nothing.
 #pragma once
 
 #include "platform/math/Vector2.hpp"

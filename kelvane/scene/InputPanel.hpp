@@ -1,7 +1,8 @@
-// InputPanel: the full-screen touch surface, a scene singleton on a UI object whose image catches the
-// pointer. Each drag, press, release and exit becomes three scene events: a scaled vector (factor
-// 1536 / screen width on both axes, read at every notification), a payload-free event (press, release,
-// exit) and the full pointer event data, unscaled. Disabling its image stops it catching the pointer.
+/// @file
+/// InputPanel: the full-screen touch surface, a scene singleton on a UI object whose image catches the
+/// pointer. Each drag, press, release and exit becomes three scene events: a scaled vector (factor
+/// 1536 / screen width on both axes, read at every notification), a payload-free event (press, release,
+/// exit) and the full pointer event data, unscaled. Disabling its image stops it catching the pointer.
 #pragma once
 
 #include "kelvane/attributes/CustomHeaderAttribute.hpp"

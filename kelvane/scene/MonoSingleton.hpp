@@ -1,6 +1,7 @@
-// MonoSingleton<T>: the base of scene singletons, components the game keeps one of per scene and reaches
-// through T::Instance() without holding a reference. The cache is a weak handle that owns nothing: after a
-// scene load it is missing, and the next read binds to the new scene's component (or creates one).
+/// @file
+/// MonoSingleton<T>: the base of scene singletons, components the game keeps one of per scene and reaches
+/// through T::Instance() without holding a reference. The cache is a weak handle that owns nothing: after a
+/// scene load it is missing, and the next read binds to the new scene's component (or creates one).
 #pragma once
 
 #include "platform/core/GameObject.hpp"
@@ -27,7 +28,7 @@ public:
     }
 
 private:
-    // One cache per closed type: MonoSingleton<GameManager> and MonoSingleton<InputPanel> never share.
+    /// One cache per closed type: MonoSingleton<GameManager> and MonoSingleton<InputPanel> never share.
     static inline Engine::Ref<T> instance;
 };
 

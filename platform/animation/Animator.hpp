@@ -1,9 +1,10 @@
-// Animator: the animation controller of a scene object. It plays its controller's states, one per layer
-// (layer -1: the first layer holding the state), and writes their clips' poses onto the transforms below
-// its object after every frame's Update (AnimationSystem). Play times are normalised: 0 is a state's start,
-// 1 its end; a cross-fade lasts a share of the leaving state's length. An unknown state logs a warning and
-// changes nothing; a layer outside the controller throws ArgumentError. Disabling the component (or its
-// object) freezes the pose; a state played meanwhile shows once it is enabled again.
+/// @class Engine::Animator
+/// Animator: the animation controller of a scene object. It plays its controller's states, one per layer
+/// (layer -1: the first layer holding the state), and writes their clips' poses onto the transforms below
+/// its object after every frame's Update (AnimationSystem). Play times are normalised: 0 is a state's start,
+/// 1 its end; a cross-fade lasts a share of the leaving state's length. An unknown state logs a warning and
+/// changes nothing; a layer outside the controller throws ArgumentError. Disabling the component (or its
+/// object) freezes the pose; a state played meanwhile shows once it is enabled again.
 #pragma once
 
 #include "platform/animation/AnimationClip.hpp"
@@ -17,22 +18,28 @@
 
 namespace Engine {
 
+/// The state a layer is playing, as StateInfo reports it.
 struct AnimatorStateInfo {
+    /// Hash of the state's name (Animator::StringToHash).
     int shortNameHash = 0;
     /// Grows past 1 as a state plays on (a looping state's whole part counts its loops).
     float normalizedTime = 0;
     /// Seconds of the state's clip.
     float length = 0;
+    /// Playback speed of the state.
     float speed = 1;
+    /// Whether the state is the one of that name.
     bool IsName(std::string_view name) const;
 };
 
 class Animator : public Behaviour {
 public:
+    /// The controller whose states the animator plays.
     Ref<AnimatorController> controller;
     /// Multiplies the speed of every state.
     float speed = 1;
 
+    /// The fields the scene file sets.
     template <class V> void Reflect(V& v)
     {
         v("controller", controller);
@@ -47,10 +54,12 @@ public:
 
     /// Jumps to the state at normalizedTime (absent: 0, or on where it already plays); see the top.
     void Play(std::string_view stateName, int layer = -1, std::optional<float> normalizedTime = std::nullopt);
+    /// Starts the state on the layer (-1: the first layer holding it), at normalizedTime or from the start.
     void Play(int stateNameHash, int layer = -1, std::optional<float> normalizedTime = std::nullopt);
     /// Blends into the state (from normalizedTimeOffset, absent: 0); a duration of 0 plays it at once.
     void CrossFade(std::string_view stateName, float normalizedDuration, int layer = -1,
                    std::optional<float> normalizedTimeOffset = std::nullopt);
+    /// Blends to the state over normalizedDuration of its length.
     void CrossFade(int stateNameHash, float normalizedDuration, int layer = -1,
                    std::optional<float> normalizedTimeOffset = std::nullopt);
 
@@ -58,8 +67,11 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     /// The state being blended into; a default info when there is no cross-fade.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    /// Whether the layer is blending between two states.
     bool IsInTransition(int layer) const;
+    /// Whether the layer holds a state of that hash.
     bool HasState(int layer, int stateNameHash) const;
+    /// Layers of the controller; 0 without one.
     int LayerCount() const;
 
     /// Advances by deltaTime seconds and writes the pose; the engine calls it after Update every frame.
@@ -96,8 +108,9 @@ private:
 
     mutable std::vector<LayerRun> layers_;
     mutable const AnimatorController* bound_ = nullptr;
-    // Per curve index of the clip last applied, the angles last turned into a rotation and the result:
-    // the rotation depends on the angles alone, so whichever clip left them there, equal angles may reuse it.
+    /// Per curve index of the clip last applied, the angles last turned into a rotation and the result:
+    /// the rotation depends on the angles alone, so whichever clip left them there, equal angles may reuse
+    /// it.
     struct Turned {
         Vector3 degrees;
         Quaternion rotation;

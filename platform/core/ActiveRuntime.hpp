@@ -1,8 +1,9 @@
-// ActiveRuntime: what scene objects need of the running frame loop, so that the scene graph does not
-// depend on the loop: the live scene new objects join, the routines of a behaviour, and the containment
-// of a failure thrown from a component's step (one error line naming the step, the component and the
-// object; the caller goes on). Runtime (platform/loop) is the one implementation, and the frame order
-// stays there. One exists at a time, on the main thread.
+/// @file
+/// ActiveRuntime: what scene objects need of the running frame loop, so that the scene graph does not
+/// depend on the loop: the live scene new objects join, the routines of a behaviour, and the containment
+/// of a failure thrown from a component's step (one error line naming the step, the component and the
+/// object; the caller goes on). Runtime (platform/loop) is the one implementation, and the frame order
+/// stays there. One exists at a time, on the main thread.
 #pragma once
 
 #include "platform/core/Routine.hpp"

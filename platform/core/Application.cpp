@@ -16,6 +16,7 @@ namespace {
 // Savers may be built on worker threads, so the data directory is guarded.
 struct DataPathState {
     std::mutex mutex;
+    std::string name;
     std::filesystem::path chosen;
     std::filesystem::path resolved;
     bool created = false;
@@ -60,16 +61,59 @@ std::filesystem::path HomeDirectory()
     return std::filesystem::temp_directory_path();
 }
 
+// A library user's program writes under its own name, never another program's, unless it says so.
+std::string ExecutableName()
+{
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && !executable.filename().empty()) {
+        return executable.filename().string();
+    }
+    return "application";
+}
+
 // The XDG rule: a relative or empty XDG_DATA_HOME is ignored.
-std::filesystem::path DefaultDataPath()
+std::filesystem::path DefaultDataPath(const std::string& name)
 {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-        return std::filesystem::path(xdg) / "splitrail";
+        return std::filesystem::path(xdg) / name;
     }
-    return HomeDirectory() / ".local" / "share" / "splitrail";
+    return HomeDirectory() / ".local" / "share" / name;
+}
+
+const std::string& NameLocked(DataPathState& state)
+{
+    if (state.name.empty()) {
+        state.name = ExecutableName();
+    }
+    return state.name;
 }
 
 } // namespace
+
+std::string Application::Name()
+{
+    auto& state = DataPath();
+    std::lock_guard lock(state.mutex);
+    return NameLocked(state);
+}
+
+void Application::SetName(std::string name)
+{
+    auto& state = DataPath();
+    std::lock_guard lock(state.mutex);
+    // A name is one path component: anything else would put the data somewhere unexpected.
+    const std::string component = std::filesystem::path(name).filename().string();
+    if (component.empty() || component == "." || component == ".." || component != name) {
+        Log::Error("Application name \"" + name + "\" refused: it must be a plain file name");
+        return;
+    }
+    state.name = std::move(name);
+    if (state.chosen.empty()) {
+        state.resolved.clear();
+        state.created = false;
+    }
+}
 
 int Application::TargetFrameRate()
 {
@@ -85,7 +129,7 @@ std::filesystem::path Application::PersistentDataPath()
     auto& state = DataPath();
     std::lock_guard lock(state.mutex);
     if (state.resolved.empty()) {
-        state.resolved = state.chosen.empty() ? DefaultDataPath() : state.chosen;
+        state.resolved = state.chosen.empty() ? DefaultDataPath(NameLocked(state)) : state.chosen;
     }
     if (!state.created) {
         // Tried once per directory: a failure is reported once and the callers' own file errors follow.

@@ -1,7 +1,8 @@
-// Behaviour: a component with an enabled flag, the per-frame steps and resumable routines. The loop calls
-// a step only on behaviours that are enabled and whose object is active in the hierarchy. A behaviour is
-// listed only for the steps its class overrides: known from the type where it is created by type
-// (AddComponent<T>, the component registry), else noticed on the first call of the inherited step.
+/// @class Engine::Behaviour
+/// Behaviour: a component with an enabled flag, the per-frame steps and resumable routines. The loop calls
+/// a step only on behaviours that are enabled and whose object is active in the hierarchy. A behaviour is
+/// listed only for the steps its class overrides: known from the type where it is created by type
+/// (AddComponent<T>, the component registry), else noticed on the first call of the inherited step.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -18,7 +19,9 @@ class Collider;
 
 class Behaviour : public Component {
 public:
+    /// Whether the component takes part in the frame's steps.
     bool Enabled() const { return enabled_; }
+    /// Switches the component on (OnEnable) or off (OnDisable).
     void SetEnabled(bool enabled);
     /// Enabled and on an object that is active in the hierarchy.
     bool IsActiveAndEnabled() const;
@@ -28,23 +31,30 @@ public:
     void StartRoutine(std::string name, Routine routine);
     /// Ends every running instance of that name on this component; unknown names are ignored.
     void StopRoutine(std::string_view name);
+    /// Ends every running routine of this component.
     void StopAllRoutines();
     /// Running instances of that name (for tests and tools).
     int RoutineCount(std::string_view name) const;
 
 protected:
     Behaviour() : Component(true) {}
+    /// Runs when the component becomes enabled and active (after Awake, and at every switch on).
     virtual void OnEnable() {}
+    /// Runs when the component stops being enabled and active (switched off, deactivated, destroyed).
     virtual void OnDisable() {}
     /// First-frame step: before the first Update, once, when first enabled and active.
     virtual void Start() { unused_ |= StartBit; }
+    /// Per-frame step, after the fixed steps and input.
     virtual void Update() { unused_ |= UpdateBit; }
+    /// Per-frame step after every Update.
     virtual void LateUpdate() { unused_ |= LateUpdateBit; }
+    /// Fixed-rate step, before physics (Time::FixedDeltaTime apart).
     virtual void FixedUpdate() { unused_ |= FixedUpdateBit; }
     /// Immediate-mode GUI pass, after the host draws.
     virtual void OnGUI() { unused_ |= GuiBit; }
     /// Trigger contacts, sent in the fixed step to components of both objects.
     virtual void OnTriggerEnter(Collider&) {}
+    /// Sent when a trigger contact ends.
     virtual void OnTriggerExit(Collider&) {}
 
 private:
@@ -111,9 +121,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;
     bool registered_ = false;
-    // Steps known not to be overridden: never listed, never called.
+    /// Steps known not to be overridden: never listed, never called.
     std::uint8_t unused_ = 0;
-    // Index on each of the scene's lists, -1 when not on it.
+    /// Index on each of the scene's lists, -1 when not on it.
     int listSlots_[ListCount] = {-1, -1, -1, -1, -1};
     std::vector<RoutineState*> routines_;
 };
@@ -131,6 +141,7 @@ inline Behaviour* AsBehaviour(Component& component)
 {
     return component.IsBehaviour() ? static_cast<Behaviour*>(&component) : nullptr;
 }
+/// The component as a Behaviour, or nullptr.
 inline const Behaviour* AsBehaviour(const Component& component)
 {
     return component.IsBehaviour() ? static_cast<const Behaviour*>(&component) : nullptr;

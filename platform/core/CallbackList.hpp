@@ -1,9 +1,10 @@
-// An ordered list of delegates of one signature, for listeners and approvers. The members live in an
-// immutable snapshot shared by copies of the list; every change installs a new snapshot (copy on write),
-// so an invocation walks the list as it stood when it began, whatever its members add or remove meanwhile.
-// An empty list holds no snapshot (null) and never allocates; invoking allocates nothing.
-// One list object is not synchronised: for lock-free updates keep the snapshot in an atomic shared_ptr and
-// install With()/Without() results with compare-and-swap.
+/// @class Engine::CallbackList
+/// An ordered list of delegates of one signature, for listeners and approvers. The members live in an
+/// immutable snapshot shared by copies of the list; every change installs a new snapshot (copy on write),
+/// so an invocation walks the list as it stood when it began, whatever its members add or remove meanwhile.
+/// An empty list holds no snapshot (null) and never allocates; invoking allocates nothing.
+/// One list object is not synchronised: for lock-free updates keep the snapshot in an atomic shared_ptr and
+/// install With()/Without() results with compare-and-swap.
 #pragma once
 
 #include "platform/core/Delegate.hpp"
@@ -20,12 +21,15 @@ namespace Engine {
 
 template <class Sig> class CallbackList;
 
+/// An ordered list of delegates called in turn; a list is a value, so adding during a call never disturbs it.
 template <class R, class... Args> class CallbackList<R(Args...)> {
     static_assert((!std::is_rvalue_reference_v<Args> && ...),
                   "every member receives the same arguments: rvalue-reference parameters cannot be shared");
 
 public:
+    /// The type of one member.
     using DelegateType = Delegate<R(Args...)>;
+    /// The shared, immutable list of members.
     using SnapshotPtr = std::shared_ptr<const std::vector<DelegateType>>;
 
     CallbackList() = default;
@@ -41,16 +45,19 @@ public:
     void Add(DelegateType member) { *this = With(std::move(member)); }
     /// Takes out the last equal occurrence; an absent member is ignored.
     void Remove(const DelegateType& member) { *this = Without(member); }
+    /// Add.
     CallbackList& operator+=(DelegateType member)
     {
         Add(std::move(member));
         return *this;
     }
+    /// Remove.
     CallbackList& operator-=(const DelegateType& member)
     {
         Remove(member);
         return *this;
     }
+    /// Removes every member.
     void Clear() { snapshot_.reset(); }
 
     /// This list with the member appended (the same list for an empty delegate); this list is unchanged.
@@ -87,8 +94,11 @@ public:
         return result;
     }
 
+    /// Members, duplicates counted.
     std::size_t Count() const { return snapshot_ ? snapshot_->size() : 0; }
+    /// True with no member.
     bool IsEmpty() const { return !snapshot_; }
+    /// Whether an equal member is in the list.
     bool Contains(const DelegateType& member) const
     {
         const auto current = Members();
@@ -117,6 +127,7 @@ public:
         }
         return members[last](args...);
     }
+    /// Calls every member in order.
     R operator()(Args... args) const { return Invoke(args...); }
 
 private:

@@ -1,8 +1,9 @@
-// A callable with an identity, the member type of callback lists. Two delegates are equal when they call
-// the same free function, the same member function on the same object, or come from one construction
-// from a lambda or functor (copies share that identity; separately made delegates never compare equal).
-// Free and member functions are stored inline without allocation; a functor lives in one shared heap block
-// owned by every copy, so a mutable functor's state is shared by the copies. Calling is one indirect call.
+/// @class Engine::Delegate
+/// A callable with an identity, the member type of callback lists. Two delegates are equal when they call
+/// the same free function, the same member function on the same object, or come from one construction
+/// from a lambda or functor (copies share that identity; separately made delegates never compare equal).
+/// Free and member functions are stored inline without allocation; a functor lives in one shared heap block
+/// owned by every copy, so a mutable functor's state is shared by the copies. Calling is one indirect call.
 #pragma once
 
 #include "platform/core/Errors.hpp"
@@ -25,6 +26,7 @@ template <class T> inline constexpr bool IsCallbackList = false;
 template <class Sig> inline constexpr bool IsCallbackList<CallbackList<Sig>> = true;
 } // namespace detail
 
+/// One callable: a free function, a member function on an object, or a small functor, with no allocation.
 template <class R, class... Args> class Delegate<R(Args...)> {
     // Sized for a member function pointer of the common ABIs (pointer plus this-adjustment).
     static constexpr std::size_t MethodBytes = 2 * sizeof(void*);
@@ -40,10 +42,12 @@ template <class R, class... Args> class Delegate<R(Args...)> {
         std::is_invocable_r_v<R, std::decay_t<F>&, Args...>;
 
 public:
+    /// The call signature.
     using Signature = R(Args...);
 
     /// An empty delegate: false in a boolean test, throws NullReferenceError when called.
     Delegate() = default;
+    /// An empty delegate.
     Delegate(std::nullptr_t) {}
 
     /// A free function; a null pointer gives an empty delegate.
@@ -80,8 +84,10 @@ public:
         thunk_ = &CallFunctor<Stored>;
     }
 
+    /// True when the delegate holds a callable.
     explicit operator bool() const { return thunk_ != nullptr; }
 
+    /// Calls it; an empty delegate throws NullReferenceError.
     R operator()(Args... args) const
     {
         if (thunk_ == nullptr) {

@@ -1,4 +1,5 @@
-// The failures the engine layer passes to its callers. Each carries the message its contract gives.
+/// @file
+/// The failures the engine layer passes to its callers. Each carries the message its contract gives.
 #pragma once
 
 #include <stdexcept>

@@ -1,36 +1,25 @@
-// Scene objects: a name, a tag, an active flag, a transform, components and (through the transform)
-// children. The scene owns every object; an object owns its components. Deactivating an object hides it
-// with its children and suspends their components.
+/// @class Engine::GameObject
+/// Scene objects: a name, a tag, an active flag, a transform, components and (through the transform)
+/// children. The scene owns every object; an object owns its components. Deactivating an object hides it
+/// with its children and suspends their components.
 #pragma once
 
-#include "platform/core/Component.hpp"
+#include "platform/core/Forward.hpp"
+#include "platform/core/Object.hpp"
 
 #include <memory>
 #include <span>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
 namespace Engine {
 
-class Behaviour;
-class Scene;
-class Transform;
 template <class T> void NoteInheritedSteps(T& behaviour);
 
-/// The component as a T, or nullptr. A final class has no kin to look for, so its exact type is all
-/// there is to compare: a fraction of the class-tree walk of dynamic_cast, which scene walks do per
-/// component.
-template <class T> T* ComponentCast(Component* component)
-{
-    if constexpr (std::is_final_v<T>) {
-        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
-    } else {
-        return dynamic_cast<T*>(component);
-    }
-}
+/// The component as a T, or nullptr (the body, which needs the component whole, is in CoreTemplates.hpp).
+template <class T> T* ComponentCast(Component* component);
 
 class GameObject final : public Object {
 public:
@@ -39,14 +28,21 @@ public:
 
     ~GameObject() override;
 
+    /// The object's transform.
     Transform& transform() const { return *transform_; }
+    /// The scene that owns the object.
     Scene& GetScene() const { return *scene_; }
 
+    /// The object's tag ("Untagged" unless set).
     const std::string& Tag() const { return tag_; }
+    /// Sets the tag.
     void SetTag(std::string tag) { tag_ = std::move(tag); }
+    /// Whether the tag is that one.
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
+    /// The object's own active flag.
     bool ActiveSelf() const { return activeSelf_; }
+    /// Active and with every parent active: only then do its components run.
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     /// Switching on runs Awake (first time) and OnEnable below; switching off runs OnDisable below.
     void SetActive(bool active);
@@ -76,6 +72,7 @@ public:
         }
         return nullptr;
     }
+    /// Every component of class T on this object.
     template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> found;
@@ -96,6 +93,7 @@ public:
         });
         return result;
     }
+    /// Every component of class T on this object and below it, depth first.
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> found;
@@ -116,6 +114,7 @@ public:
             return true;
         });
     }
+    /// The first component of class T on this object or a parent, or nullptr.
     template <class T> T* GetComponentInParent() const
     {
         for (const GameObject* object = this; object; object = object->Parent()) {
@@ -126,6 +125,7 @@ public:
         return nullptr;
     }
 
+    /// Every component on this object, in the order they were added.
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
     /// The parent's scene object, or nullptr at the root.
     GameObject* Parent() const;
@@ -153,12 +153,6 @@ private:
     bool activeInHierarchy_ = true;
 };
 
-} // namespace Engine
-
-#include "platform/core/Transform.hpp"
-
-namespace Engine {
-
 template <class F> bool GameObject::VisitDepthFirst(bool includeInactive, F&& visit) const
 {
     if (!includeInactive && !activeInHierarchy_) {
@@ -175,17 +169,7 @@ template <class F> bool GameObject::VisitDepthFirst(bool includeInactive, F&& vi
     return true;
 }
 
-template <class T> T* Component::GetComponent() const
-{
-    return gameObject_->GetComponent<T>();
-}
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const
-{
-    return gameObject_->GetComponentInChildren<T>(includeInactive);
-}
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
-{
-    return gameObject_->GetComponentsInChildren<T>(includeInactive);
-}
-
 } // namespace Engine
+
+// The template bodies that need the components whole, and with them the other core types.
+#include "platform/core/CoreTemplates.hpp"

@@ -1,6 +1,7 @@
-// Engine objects: everything the scene owns (scene objects, components) has an instance id and a slot in
-// one registry, so weak handles (Ref<T>) can tell a live object from a destroyed one without owning it.
-// Objects are created and freed on the main thread only.
+/// @class Engine::Object
+/// Engine objects: everything the scene owns (scene objects, components) has an instance id and a slot in
+/// one registry, so weak handles (Ref<T>) can tell a live object from a destroyed one without owning it.
+/// Objects are created and freed on the main thread only.
 #pragma once
 
 #include "platform/core/TypeName.hpp"
@@ -21,7 +22,9 @@ public:
 
     /// Unique for the life of the program; never reused.
     int GetInstanceID() const { return instanceId_; }
+    /// The object's name.
     const std::string& Name() const { return name_; }
+    /// Renames the object.
     void SetName(std::string name) { name_ = std::move(name); }
     /// Readable class name ("Transform", "Player"), for log lines and the component registry.
     virtual std::string TypeName() const;
@@ -49,7 +52,10 @@ struct ObjectSlots {
     {
         return slot < slots_.size() && slots_[slot].live && slots_[slot].generation == generation;
     }
+    /// The generation of a slot: it moves on when the slot's object is freed, which makes old references
+    /// dead.
     static std::uint32_t Generation(std::uint32_t slot);
+    /// The slot of an object.
     static std::uint32_t SlotOf(const Object& object) { return object.slot_; }
     /// Engine objects alive now, in every scene and outside any: a leak shows as a count that grows.
     static std::size_t LiveCount();

@@ -1,8 +1,9 @@
-// The engine's random numbers. Float draws include both ends, integer draws exclude the upper end.
-// Draws come from a 32-bit Mersenne Twister mapped by our own functions (no standard distributions), so a
-// seed gives the same sequence with every standard library. `Random` forwards to one global generator,
-// seeded from the system's entropy until InitState fixes a seed; it belongs to the main thread.
-// `RandomGenerator` is the same generator as a value, for tests and pools that keep their own sequence.
+/// @file
+/// The engine's random numbers. Float draws include both ends, integer draws exclude the upper end.
+/// Draws come from a 32-bit Mersenne Twister mapped by our own functions (no standard distributions), so a
+/// seed gives the same sequence with every standard library. `Random` forwards to one global generator,
+/// seeded from the system's entropy until InitState fixes a seed; it belongs to the main thread.
+/// `RandomGenerator` is the same generator as a value, for tests and pools that keep their own sequence.
 #pragma once
 
 #include "platform/math/Vector2.hpp"
@@ -22,10 +23,12 @@ float RangeFromUnit(float min, float max, float t);
 
 } // namespace detail
 
+/// A seeded random sequence of its own, apart from the process-wide one.
 class RandomGenerator {
 public:
     /// Seeded from std::random_device.
     RandomGenerator();
+    /// A sequence started from the seed: the same seed gives the same numbers.
     explicit RandomGenerator(std::uint32_t seed);
 
     /// Restarts the sequence of that seed.
@@ -53,12 +56,19 @@ private:
 /// The global generator's draws; see RandomGenerator for each one.
 class Random {
 public:
+    /// Restarts the process-wide sequence from the seed.
     static void InitState(std::uint32_t seed);
+    /// A number in [0, 1].
     static float Value();
+    /// A number in [min, max].
     static float Range(float min, float max);
+    /// An integer in [min, max).
     static int Range(int min, int max);
+    /// A point inside the sphere of radius 1.
     static Vector3 InsideUnitSphere();
+    /// A point inside the circle of radius 1.
     static Vector2 InsideUnitCircle();
+    /// A point on the sphere of radius 1.
     static Vector3 OnUnitSphere();
 };
 

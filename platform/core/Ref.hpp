@@ -1,6 +1,7 @@
-// Ref<T>: a weak handle to an engine object. It does not own; `explicit operator bool` is the live test
-// (false when empty or when the object has been destroyed), and `->` on a missing object throws
-// NullReferenceError. Copying is three words; the live test is one array lookup.
+/// @class Engine::Ref
+/// Ref<T>: a weak handle to an engine object. It does not own; `explicit operator bool` is the live test
+/// (false when empty or when the object has been destroyed), and `->` on a missing object throws
+/// NullReferenceError. Copying is three words; the live test is one array lookup.
 #pragma once
 
 #include "platform/core/Errors.hpp"
@@ -16,7 +17,9 @@ namespace Engine {
 template <class T> class Ref {
 public:
     Ref() = default;
+    /// An empty reference.
     Ref(std::nullptr_t) {}
+    /// A reference to the object (null gives an empty one).
     Ref(T* object) : object_(object)
     {
         if (object_) {
@@ -24,7 +27,9 @@ public:
             generation_ = ObjectSlots::Generation(slot_);
         }
     }
+    /// A reference to the object.
     Ref(T& object) : Ref(&object) {}
+    /// A reference to a derived class's object.
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
@@ -34,6 +39,7 @@ public:
     T* Get() const { return *this ? object_ : nullptr; }
     /// The object; throws NullReferenceError when missing.
     T& operator*() const { return Checked(); }
+    /// The object; an empty or dead reference throws NullReferenceError.
     T* operator->() const { return &Checked(); }
 
     /// Missing handles are equal to each other and to nullptr, whatever they once pointed at.
@@ -41,7 +47,9 @@ public:
     {
         return static_cast<const void*>(Get()) == static_cast<const void*>(other.Get());
     }
+    /// True when empty or the object is destroyed.
     bool operator==(std::nullptr_t) const { return !*this; }
+    /// True when it refers to that object.
     bool operator==(const T* other) const { return Get() == other; }
 
 private:

@@ -1,12 +1,13 @@
-// Resumable routines: a member coroutine returning Routine, started by name on a Behaviour.
-//
-//   Routine Player::MoveRoutine() { while (true) { Step(); co_await WaitForFixedStep{}; } }
-//   StartRoutine("MoveRoutine", MoveRoutine());
-//
-// The first step runs inside StartRoutine; each later step runs after the wait it asks for. A routine
-// ends when its body returns, when it is stopped by name, or when its component is disabled or destroyed.
-// A routine's frame holds its RoutineState and comes from RoutineFrames, which reuses the frames of
-// routines that ended.
+/// @class Engine::Routine
+/// Resumable routines: a member coroutine returning Routine, started by name on a Behaviour.
+///
+///   Routine Player::MoveRoutine() { while (true) { Step(); co_await WaitForFixedStep{}; } }
+///   StartRoutine("MoveRoutine", MoveRoutine());
+///
+/// The first step runs inside StartRoutine; each later step runs after the wait it asks for. A routine
+/// ends when its body returns, when it is stopped by name, or when its component is disabled or destroyed.
+/// A routine's frame holds its RoutineState and comes from RoutineFrames, which reuses the frames of
+/// routines that ended.
 #pragma once
 
 #include "platform/core/RoutineFrames.hpp"
@@ -24,43 +25,60 @@ class Behaviour;
 struct WaitForFixedStep {};
 /// Resume after this many seconds of game clock, in the frame phase after Update.
 struct WaitForSeconds {
+    /// Seconds to wait.
     float seconds = 0;
 };
 /// Resume in the next frame, after Update.
 struct WaitForNextFrame {};
 
+/// What a suspended routine waits for: nothing (ended), the next fixed step, or a time.
 enum class RoutineWait { None, FixedStep, Time };
 
 /// What the scheduler keeps per running routine instance: part of the routine's frame, which the scheduler
 /// owns once the routine has started.
 struct RoutineState {
+    /// The coroutine.
     std::coroutine_handle<> handle;
+    /// The component running it.
     Behaviour* owner = nullptr;
+    /// The name it was started under.
     std::string name;
+    /// What it waits for.
     RoutineWait wait = RoutineWait::None;
     /// Seconds of game clock a Time wait lasts, counted from the step's end.
     float delay = 0;
+    /// Game-clock second at which a Time wait is over.
     double wakeTime = 0;
+    /// Set when stopped: the scheduler frees it at its next pass.
     bool stopped = false;
+    /// An exception the body let out, reported by the scheduler.
     std::exception_ptr failure;
+    /// Its index in the scheduler's list.
     std::size_t slot = 0;
 };
 
 class Routine {
 public:
+    /// The coroutine machinery behind Routine; game code does not use it.
     struct promise_type {
+        /// The scheduler's record of this instance.
         RoutineState state;
 
+        ///@{
+        /// Frames come from RoutineFrames.
         static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
         static void operator delete(void* frame, std::size_t size) noexcept
         {
             RoutineFrames::Free(frame, size);
         }
+        ///@}
 
+        /// The Routine handed to StartRoutine.
         Routine get_return_object()
         {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
+        /// A routine does nothing until StartRoutine runs its first step.
         std::suspend_always initial_suspend() noexcept { return {}; }
         /// The end marks the wait as none, so a pass sees an ended routine from the wait it reads anyway.
         std::suspend_always final_suspend() noexcept
@@ -68,26 +86,35 @@ public:
             state.wait = RoutineWait::None;
             return {};
         }
+        ///@{
+        /// The body's end, or its exception, is kept for the scheduler.
         void return_void() {}
         void unhandled_exception() { state.failure = std::current_exception(); }
+        ///@}
 
+        /// The awaitable every wait turns into: always suspends.
         struct Suspend {
+            ///@{
+            /// Awaitable steps.
             bool await_ready() const noexcept { return false; }
             void await_suspend(std::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
+            ///@}
         };
-        // A wait only says what it waits for: the scheduler reads the clock once the step is over.
+        /// A wait only says what it waits for: the scheduler reads the clock once the step is over.
         Suspend await_transform(WaitForFixedStep) noexcept
         {
             state.wait = RoutineWait::FixedStep;
             return {};
         }
+        /// A wait for game-clock seconds.
         Suspend await_transform(WaitForSeconds wait) noexcept
         {
             state.wait = RoutineWait::Time;
             state.delay = wait.seconds;
             return {};
         }
+        /// A wait for the next frame.
         Suspend await_transform(WaitForNextFrame) noexcept
         {
             state.wait = RoutineWait::Time;
@@ -96,6 +123,7 @@ public:
         }
     };
 
+    /// Takes the routine over; the moved-from one is empty.
     Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
     Routine& operator=(Routine&&) = delete;
     /// A routine that was never started is destroyed here; a started one belongs to the scheduler.

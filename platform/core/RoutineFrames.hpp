@@ -1,7 +1,8 @@
-// RoutineFrames: the storage of routine frames (a Routine's coroutine state, its RoutineState included).
-// A frame that ends goes back to a small per-thread cache for its size and the next routine of that size
-// takes it, so a routine that is stopped and started again in play allocates nothing after its first
-// frame. The cache keeps a few frames of each of a few sizes; the rest go back to the heap.
+/// @namespace Engine::RoutineFrames
+/// RoutineFrames: the storage of routine frames (a Routine's coroutine state, its RoutineState included).
+/// A frame that ends goes back to a small per-thread cache for its size and the next routine of that size
+/// takes it, so a routine that is stopped and started again in play allocates nothing after its first
+/// frame. The cache keeps a few frames of each of a few sizes; the rest go back to the heap.
 #pragma once
 
 #include <cstddef>

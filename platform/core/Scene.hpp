@@ -1,7 +1,8 @@
-// A scene: the owner of a set of scene objects. A live scene runs the lifecycle of its components (Awake,
-// OnEnable, the per-frame steps through the Runtime); a scene that is not live is storage only (level
-// templates, objects being built), where components exist but no step of theirs runs. Whole trees move
-// from a storage scene into a live one, so an instance is complete before its first Awake.
+/// @class Engine::Scene
+/// A scene: the owner of a set of scene objects. A live scene runs the lifecycle of its components (Awake,
+/// OnEnable, the per-frame steps through the Runtime); a scene that is not live is storage only (level
+/// templates, objects being built), where components exist but no step of theirs runs. Whole trees move
+/// from a storage scene into a live one, so an instance is complete before its first Awake.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
@@ -16,18 +17,23 @@ namespace Engine {
 
 class Scene {
 public:
+    /// An empty scene; a live one runs the lifecycle of the objects created in it.
     explicit Scene(std::string name = "Scene", bool live = true);
     /// Frees every object; in a live scene OnDisable and OnDestroy run first.
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    /// The scene's name.
     const std::string& Name() const { return name_; }
+    /// Whether objects created in it awake and run (false for scenes being read for checks).
     bool IsLive() const { return live_; }
     /// Index in the application's scene list, -1 for scenes built in code.
     int BuildIndex() const { return buildIndex_; }
+    /// Sets the build index SceneManager gave it.
     void SetBuildIndex(int index) { buildIndex_ = index; }
 
+    /// A new object at the scene's root.
     GameObject& CreateGameObject(std::string name = "GameObject");
     /// Moves the tree under root (from any scene) to this scene's root; in a live scene the tree's
     /// components then wake up, depth first, as if just created.
@@ -38,13 +44,16 @@ public:
     void MoveHere(std::span<GameObject* const> roots, Transform* parent = nullptr,
                   bool worldPositionStays = false);
 
+    /// The root objects' transforms, in order.
     std::span<Transform* const> Roots() const { return roots_; }
+    /// Objects in the scene, children included.
     int ObjectCount() const { return static_cast<int>(objects_.size()); }
     /// Every object, roots first and each tree depth first (a snapshot: safe to destroy while walking).
     std::vector<GameObject*> AllObjects() const;
 
     /// The first component of class T on an active object (and enabled, for behaviours), in scene order.
     template <class T> T* FindFirstObjectByType() const;
+    /// Every component of class T in the scene, active objects only.
     template <class T> std::vector<T*> FindObjectsByType() const;
     /// Calls visit(T&) for each of them, in scene order, until it returns false; builds no list.
     template <class T, class F> void ForEachObjectByType(F&& visit) const;
@@ -77,14 +86,14 @@ private:
     std::string name_;
     bool live_;
     int buildIndex_ = -1;
-    // Ownership in no particular order; GameObject::sceneSlot_ is the index here.
+    /// Ownership in no particular order; GameObject::sceneSlot_ is the index here.
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
-    // The trees FreeTree is freeing, innermost last; its storage stays for the next destroy.
+    /// The trees FreeTree is freeing, innermost last; its storage stays for the next destroy.
     std::vector<GameObject*> freeing_;
-    // Per Behaviour::StepList, the behaviours on it in registration order, walked by index each frame.
-    // Entries that leave are nulled, then compacted at the end of the frame so a walk never sees a list
-    // move; Behaviour::listSlots_ are the indexes here.
+    /// Per Behaviour::StepList, the behaviours on it in registration order, walked by index each frame.
+    /// Entries that leave are nulled, then compacted at the end of the frame so a walk never sees a list
+    /// move; Behaviour::listSlots_ are the indexes here.
     std::vector<Behaviour*> stepLists_[Behaviour::ListCount];
     bool listHoles_[Behaviour::ListCount] = {};
 };
@@ -134,5 +143,3 @@ template <class T> T* Scene::FindFirstObjectByType() const
 }
 
 } // namespace Engine
-
-#include "platform/core/Behaviour.hpp"

@@ -1,6 +1,7 @@
-// ServiceSlot: one process-wide service a host installs and the engine calls, such as the sound or haptics
-// backend. Callers take a shared copy, so a replacement on another thread never pulls the service from
-// under a call in progress. Thread-safe; empty until something is installed.
+/// @class Engine::ServiceSlot
+/// ServiceSlot: one process-wide service a host installs and the engine calls, such as the sound or haptics
+/// backend. Callers take a shared copy, so a replacement on another thread never pulls the service from
+/// under a call in progress. Thread-safe; empty until something is installed.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@ public:
         return service;
     }
 
+    /// The installed service (never null: the default one when none was set).
     std::shared_ptr<Service> Get() const
     {
         std::lock_guard lock(mutex_);

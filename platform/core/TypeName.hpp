@@ -1,6 +1,7 @@
-// Readable names of C++ types, demangled from what the compiler records: the qualified spelling for
-// names that are stored or must stay unique ("PersistenceTest::Tally", "game::Settings<2>"), and the
-// short one for messages, as a game programmer wrote the class ("Player", "Note<3>").
+/// @file
+/// Readable names of C++ types, demangled from what the compiler records: the qualified spelling for
+/// names that are stored or must stay unique ("PersistenceTest::Tally", "game::Settings<2>"), and the
+/// short one for messages, as a game programmer wrote the class ("Player", "Note<3>").
 #pragma once
 
 #include <string>

@@ -1,8 +1,9 @@
-// Runs the routines of one Runtime: those waiting for the fixed step (resumed after the physics step)
-// and those waiting for game-clock time (resumed after Update). A stopped routine is marked and freed by
-// the pass that next reaches it, never while it may still be on the stack. A routine queued during a
-// pass (by the step that just ran, or one it started) waits for the next pass of its kind, in the order
-// it was queued in.
+/// @class Engine::RoutineScheduler
+/// Runs the routines of one Runtime: those waiting for the fixed step (resumed after the physics step)
+/// and those waiting for game-clock time (resumed after Update). A stopped routine is marked and freed by
+/// the pass that next reaches it, never while it may still be on the stack. A routine queued during a
+/// pass (by the step that just ran, or one it started) waits for the next pass of its kind, in the order
+/// it was queued in.
 #pragma once
 
 #include "platform/core/Routine.hpp"
@@ -25,13 +26,17 @@ public:
     /// Takes the routine over and runs its first step now. A failure in that step ends the routine and
     /// reaches the caller.
     void Start(Behaviour& owner, std::string name, Routine routine);
+    /// Ends every routine of that name on the owner.
     void Stop(Behaviour& owner, std::string_view name);
+    /// Ends every routine of the owner.
     void StopAll(Behaviour& owner);
 
+    /// Resumes the routines waiting for the fixed step; the loop calls it after physics.
     void ResumeFixedStep();
     /// Resumes the routines whose wake time has come; now is the game clock, from which the next waits
     /// are counted.
     void ResumeTimed(double now) { Pass<RoutineWait::Time>(timeWaiting_, now); }
+    /// Routines alive now, on every component.
     int RunningCount() const { return static_cast<int>(states_.size()); }
 
 private:
@@ -102,7 +107,7 @@ private:
     static void Detach(RoutineState& state);
 
     const TimeState& clock_;
-    // Every running routine; each state lives in its routine's frame.
+    /// Every running routine; each state lives in its routine's frame.
     std::vector<RoutineState*> states_;
     WaitList fixedWaiting_;
     WaitList timeWaiting_;

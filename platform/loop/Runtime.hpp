@@ -1,17 +1,18 @@
-// The Runtime owns the running game: the active scene, the clock, the routines, the per-runtime services
-// (physics, tweens, UI, ...) and the destroy queue, and runs one frame in the engine's fixed order:
-//
-//   1. pending Start of components created since the last frame
-//   2. fixed steps while the scaled time allows (0.02 s each): FixedUpdate, fixed-phase hooks (tweens),
-//      the physics hook (trigger notifications), then routines waiting for the fixed step
-//   3. input hooks (pointer events through the UI event system)
-//   4. Update, routines waiting for seconds, then update hooks (normal-phase tweens)
-//   5. LateUpdate, then late hooks (late-phase tweens)
-//   6. render hooks (the host draws), then OnGUI
-//   7. end of frame: due delayed destroys, destroyed objects leave the scene, end-of-frame hooks
-//
-// A failure thrown by a component's step or a hook is contained here: one error line naming the object
-// and the component, and the frame goes on. One Runtime exists at a time, on the main thread.
+/// @class Engine::Runtime
+/// The Runtime owns the running game: the active scene, the clock, the routines, the per-runtime services
+/// (physics, tweens, UI, ...) and the destroy queue, and runs one frame in the engine's fixed order:
+///
+///   1. pending Start of components created since the last frame
+///   2. fixed steps while the scaled time allows (0.02 s each): FixedUpdate, fixed-phase hooks (tweens),
+///      the physics hook (trigger notifications), then routines waiting for the fixed step
+///   3. input hooks (pointer events through the UI event system)
+///   4. Update, routines waiting for seconds, then update hooks (normal-phase tweens)
+///   5. LateUpdate, then late hooks (late-phase tweens)
+///   6. render hooks (the host draws), then OnGUI
+///   7. end of frame: due delayed destroys, destroyed objects leave the scene, end-of-frame hooks
+///
+/// A failure thrown by a component's step or a hook is contained here: one error line naming the object
+/// and the component, and the frame goes on. One Runtime exists at a time, on the main thread.
 #pragma once
 
 #include "platform/core/ActiveRuntime.hpp"
@@ -27,6 +28,7 @@
 
 namespace Engine {
 
+/// The phases of a frame, in order; hooks run at the start of their phase.
 enum class LoopPhase { FixedStep, Physics, Input, Update, LateUpdate, Render, EndOfFrame };
 
 /// A per-runtime engine service (physics world, tween runner, ...), created on first use.
@@ -50,13 +52,16 @@ public:
 
     /// One frame of unscaledDelta seconds, in the order above.
     void Frame(float unscaledDelta);
+    /// count frames of unscaledDelta seconds each.
     void RunFrames(int count, float unscaledDelta = 1.0f / 60.0f);
 
+    /// The routines of every component.
     RoutineScheduler& Routines() { return routines_; }
     void StartRoutine(Behaviour& owner, std::string name, Routine routine) override;
     void StopRoutine(Behaviour& owner, std::string_view name) override;
     void StopAllRoutines(Behaviour& owner) override;
 
+    /// The runtime's service of class T, created on first use.
     template <class T> T& GetService()
     {
         for (auto& [type, service] : services_) {
@@ -72,6 +77,7 @@ public:
 
     /// Registers work for a phase of every frame; the id removes it. Hooks run in registration order.
     int AddHook(LoopPhase phase, std::function<void()> hook);
+    /// Removes the hook AddHook returned the id of.
     void RemoveHook(int id);
 
     /// Destroy at the end of this frame, or delaySeconds of game clock later.
@@ -112,10 +118,12 @@ private:
 
 /// Destroy at the end of the frame (or after delaySeconds of game clock); null is ignored.
 void Destroy(Object* object, float delaySeconds = 0);
+/// Destroy, for an object in hand.
 inline void Destroy(Object& object, float delaySeconds = 0)
 {
     Destroy(&object, delaySeconds);
 }
+/// Frees the object now, with its children and components (never during a walk of the scene).
 void DestroyImmediate(Object* object);
 
 } // namespace Engine

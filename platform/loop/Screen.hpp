@@ -1,5 +1,6 @@
-// The screen the game draws to, in pixels. The host sets its size (the window's drawable, or the
-// headless default of a portrait phone); a new Runtime keeps it.
+/// @file
+/// The screen the game draws to, in pixels. The host sets its size (the window's drawable, or the
+/// headless default of a portrait phone); a new Runtime keeps it.
 #pragma once
 
 namespace Engine {

@@ -1,5 +1,6 @@
-// Scalar helpers shared by the math types and game code: clamping, blending, angles and approximate
-// comparison. Angles are in degrees, floats are 32-bit. Stateless; every function is inline.
+/// @namespace Engine::Mathf
+/// Scalar helpers shared by the math types and game code: clamping, blending, angles and approximate
+/// comparison. Angles are in degrees, floats are 32-bit. Stateless; every function is inline.
 #pragma once
 
 #include <algorithm>
@@ -8,13 +9,19 @@
 
 namespace Engine::Mathf {
 
+/// π.
 inline constexpr float Pi = 3.14159265358979f;
+/// Degrees to radians.
 inline constexpr float Deg2Rad = Pi / 180.0f;
+/// Radians to degrees.
 inline constexpr float Rad2Deg = 180.0f / Pi;
 /// The smallest positive float (a denormal): the floor of every approximate comparison.
 inline constexpr float Epsilon = 1.401298e-45f;
+/// Positive infinity.
 inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
+///@{
+/// v limited to [min, max].
 constexpr float Clamp(float v, float min, float max)
 {
     return v < min ? min : (v > max ? max : v);
@@ -23,10 +30,13 @@ constexpr int Clamp(int v, int min, int max)
 {
     return v < min ? min : (v > max ? max : v);
 }
+///@}
+/// v limited to [0, 1].
 constexpr float Clamp01(float v)
 {
     return Clamp(v, 0.0f, 1.0f);
 }
+/// |v|.
 constexpr float Abs(float v)
 {
     return v < 0.0f ? -v : v;
@@ -37,6 +47,7 @@ constexpr float Sign(float v)
     return v >= 0.0f ? 1.0f : -1.0f;
 }
 
+/// The point at t between a and b, t not clamped.
 constexpr float LerpUnclamped(float a, float b, float t)
 {
     return a + (b - a) * t;

@@ -1,5 +1,6 @@
-// An infinite plane: the points p with Dot(normal, p) + distance == 0, normal of unit length.
-// Plain value type; the normal side is the positive side. Distances are in world units.
+/// @struct Engine::Plane
+/// An infinite plane: the points p with Dot(normal, p) + distance == 0, normal of unit length.
+/// Plain value type; the normal side is the positive side. Distances are in world units.
 #pragma once
 
 #include "platform/math/Ray.hpp"
@@ -8,7 +9,9 @@
 namespace Engine {
 
 struct Plane {
+    /// Unit normal.
     Vector3 normal = Vector3::Up();
+    /// Signed distance from the origin along the normal.
     float distance = 0.0f;
 
     constexpr Plane() = default;
@@ -29,6 +32,7 @@ struct Plane {
     constexpr float GetDistanceToPoint(Vector3 point) const { return Vector3::Dot(normal, point) + distance; }
     /// True on the normal side.
     constexpr bool GetSide(Vector3 point) const { return GetDistanceToPoint(point) > 0.0f; }
+    /// The point of the plane nearest to point.
     constexpr Vector3 ClosestPointOnPlane(Vector3 point) const
     {
         return point - normal * GetDistanceToPoint(point);

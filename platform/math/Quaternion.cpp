@@ -91,51 +91,66 @@ void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const
     axis = Vector3{q.x, q.y, q.z} / sinHalf;
 }
 
-Quaternion Quaternion::FromAxes(Vector3 right, Vector3 up, Vector3 forward)
+namespace {
+
+/// The rotation whose basis is right, up and forward, all three given at the same length `scale`: each
+/// branch has a quaternion scaled by 4 times its largest component times that length, so one
+/// normalisation (one square root) finishes it; the largest of the four candidates keeps it well
+/// conditioned.
+Quaternion FromScaledAxes(Vector3 right, Vector3 up, Vector3 forward, float scale)
 {
     float m00 = right.x, m10 = right.y, m20 = right.z;
     float m01 = up.x, m11 = up.y, m21 = up.z;
     float m02 = forward.x, m12 = forward.y, m22 = forward.z;
     float trace = m00 + m11 + m22;
     Quaternion q;
-    // Divide by the largest of the four candidates to stay well conditioned; one division, then products.
     if (trace > 0.0f) {
-        float s = std::sqrt(trace + 1.0f) * 2.0f;
-        float r = 1.0f / s;
-        q = {(m21 - m12) * r, (m02 - m20) * r, (m10 - m01) * r, 0.25f * s};
+        q = {m21 - m12, m02 - m20, m10 - m01, trace + scale};
     } else if (m00 > m11 && m00 > m22) {
-        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
-        float r = 1.0f / s;
-        q = {0.25f * s, (m01 + m10) * r, (m02 + m20) * r, (m21 - m12) * r};
+        q = {scale + m00 - m11 - m22, m01 + m10, m02 + m20, m21 - m12};
     } else if (m11 > m22) {
-        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
-        float r = 1.0f / s;
-        q = {(m01 + m10) * r, 0.25f * s, (m12 + m21) * r, (m02 - m20) * r};
+        q = {m01 + m10, scale + m11 - m00 - m22, m12 + m21, m02 - m20};
     } else {
-        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
-        float r = 1.0f / s;
-        q = {(m02 + m20) * r, (m12 + m21) * r, 0.25f * s, (m10 - m01) * r};
+        q = {m02 + m20, m12 + m21, scale + m22 - m00 - m11, m10 - m01};
     }
-    return Normalize(q);
+    return Quaternion::Normalize(q);
+}
+
+} // namespace
+
+Quaternion Quaternion::FromAxes(Vector3 right, Vector3 up, Vector3 forward)
+{
+    return FromScaledAxes(right, up, forward, 1.0f);
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up)
 {
-    // Unit vectors by one division and three products each: curve samples turn this every step.
-    auto unit = [](Vector3 v) {
-        const float magnitude = v.Magnitude();
-        return magnitude > 1e-5f ? v * (1.0f / magnitude) : Vector3::Zero();
+    // Curve samples turn this every step: no vector is made unit. The basis goes over at the length of
+    // |forward| |right|, which the conversion divides out, so the two square roots run side by side and
+    // the only division is the conversion's own. Long vectors are made unit first, so nothing overflows.
+    auto tamed = [](Vector3& v, float& squared) {
+        if (squared > 1e8f) {
+            v = v * (1.0f / std::sqrt(squared));
+            squared = v.SqrMagnitude();
+        }
     };
-    Vector3 f = unit(forward);
-    if (f.SqrMagnitude() == 0.0f) {
+    float forwardSquared = forward.SqrMagnitude();
+    if (!(forwardSquared > 1e-10f)) {
         return Identity();
     }
-    Vector3 right = Vector3::Cross(unit(up), f);
-    if (right.SqrMagnitude() < 1e-12f) {
-        return FromToRotation(Vector3::Forward(), f);
+    float upSquared = up.SqrMagnitude();
+    tamed(forward, forwardSquared);
+    tamed(up, upSquared);
+    const Vector3 right = Vector3::Cross(up, forward);
+    const float rightSquared = right.SqrMagnitude();
+    // Up too short to have a direction, or along forward.
+    if (upSquared <= 1e-10f || rightSquared < 1e-12f * upSquared * forwardSquared) {
+        return FromToRotation(Vector3::Forward(), forward);
     }
-    right = unit(right);
-    return FromAxes(right, Vector3::Cross(f, right), f);
+    const float forwardLength = std::sqrt(forwardSquared);
+    const float rightLength = std::sqrt(rightSquared);
+    return FromScaledAxes(right * forwardLength, Vector3::Cross(forward, right), forward * rightLength,
+                          forwardLength * rightLength);
 }
 
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to)

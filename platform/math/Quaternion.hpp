@@ -1,11 +1,10 @@
-// A rotation as a unit quaternion of 32-bit floats. Plain value type; default-constructed it is the
-// identity. Conventions of the whole engine layer:
-//   left-handed coordinates: +X right, +Y up, +Z forward; angles in degrees at every API;
-//   Euler(x, y, z) turns about Z first, then X, then Y:
-//     Euler(x, y, z) == AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward);
-//   EulerAngles() reads each angle back in [0, 360); a positive angle about an axis turns by the
-//   left-hand rule, so AngleAxis(90, Up) * Forward == Right. Floats are 32-bit.
-// Composition: (a * b) * v == a * (b * v). Equality means the same rotation (q and -q are equal).
+/// @struct Engine::Quaternion
+/// A rotation as a unit quaternion of 32-bit floats. Plain value type; default-constructed it is the
+/// identity. The engine's conventions are stated once, in Vector3.hpp; for rotations they mean:
+///   Euler(x, y, z) == AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward);
+///   EulerAngles() reads each angle back in [0, 360); a positive angle about an axis turns by the
+///   left-hand rule, so AngleAxis(90, Up) * Forward == Right.
+/// Composition: (a * b) * v == a * (b * v). Equality means the same rotation (q and -q are equal).
 #pragma once
 
 #include "platform/math/Vector3.hpp"
@@ -15,18 +14,25 @@
 namespace Engine {
 
 struct Quaternion {
+    /// Imaginary x.
     float x = 0.0f;
+    /// Imaginary y.
     float y = 0.0f;
+    /// Imaginary z.
     float z = 0.0f;
+    /// Real part.
     float w = 1.0f;
 
     constexpr Quaternion() = default;
+    /// A quaternion from its parts (not normalised).
     constexpr Quaternion(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
 
+    /// No rotation.
     static constexpr Quaternion Identity() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
 
     /// Rotation turning z degrees about Forward, then x about Right, then y about Up.
     static Quaternion Euler(float x, float y, float z);
+    /// Euler, from a vector of degrees.
     static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
     /// Each angle in [0, 360); in gimbal lock (x = 90 or 270) z is 0 and y carries the shared turn.
     Vector3 EulerAngles() const;
@@ -45,9 +51,11 @@ struct Quaternion {
 
     /// Normalised linear blend, t clamped to 0..1, along the shorter way.
     static Quaternion Lerp(Quaternion a, Quaternion b, float t);
+    /// Lerp without clamping t.
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
     /// Spherical blend at constant angular speed, t clamped to 0..1, along the shorter way.
     static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+    /// Slerp without clamping t.
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     /// Turns `from` toward `to` by at most maxDegrees, never past it.
     static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
@@ -69,7 +77,9 @@ struct Quaternion {
         const float scale = 1.0f / magnitude;
         return {q.x * scale, q.y * scale, q.z * scale, q.w * scale};
     }
+    /// This rotation normalised.
     Quaternion Normalized() const { return Normalize(*this); }
+    /// The dot product.
     static constexpr float Dot(Quaternion a, Quaternion b)
     {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
@@ -93,6 +103,7 @@ constexpr Vector3 operator*(Quaternion q, Vector3 v)
     return v + t * q.w + Vector3::Cross(axis, t);
 }
 
+/// Composes in place: a then b.
 constexpr Quaternion& operator*=(Quaternion& a, Quaternion b)
 {
     return a = a * b;
@@ -102,6 +113,7 @@ constexpr bool operator==(Quaternion a, Quaternion b)
 {
     return Mathf::Abs(Quaternion::Dot(a, b)) > 1.0f - 1e-6f;
 }
+/// Not equal part by part.
 constexpr bool operator!=(Quaternion a, Quaternion b)
 {
     return !(a == b);

@@ -1,5 +1,6 @@
-// A half-line from an origin along a unit direction (camera picking, plane casts). Plain value type;
-// distances along it are in world units.
+/// @struct Engine::Ray
+/// A half-line from an origin along a unit direction (camera picking, plane casts). Plain value type;
+/// distances along it are in world units.
 #pragma once
 
 #include "platform/math/Vector3.hpp"
@@ -7,7 +8,9 @@
 namespace Engine {
 
 struct Ray {
+    /// Start point.
     Vector3 origin;
+    /// Direction (unit length).
     Vector3 direction = Vector3::Forward();
 
     constexpr Ray() = default;

@@ -1,8 +1,9 @@
-// ParticleSystem: an emitter on its object. While playing it emits `rateOverTime` particles a second from
-// its object's world position, in a cone around the object's forward, for `duration` seconds (again and
-// again when looping); each particle flies on in world space for `startLifetime` seconds. The runtime's
-// ParticleSimulation advances every system that has woken up, after Update, while its object is active.
-// "withChildren" calls act on this system and every system below its object.
+/// @class Engine::ParticleSystem
+/// ParticleSystem: an emitter on its object. While playing it emits `rateOverTime` particles a second from
+/// its object's world position, in a cone around the object's forward, for `duration` seconds (again and
+/// again when looping); each particle flies on in world space for `startLifetime` seconds. The runtime's
+/// ParticleSimulation advances every system that has woken up, after Update, while its object is active.
+/// "withChildren" calls act on this system and every system below its object.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -16,6 +17,7 @@
 
 namespace Engine {
 
+/// What Stop does to the particles alive.
 enum class ParticleStopBehavior {
     /// Stop emitting and remove every live particle at once.
     StopEmittingAndClear = 0,
@@ -23,6 +25,7 @@ enum class ParticleStopBehavior {
     StopEmitting = 1
 };
 
+/// The names a scene file gives the values.
 constexpr std::array<std::string_view, 2> EnumNames(ParticleStopBehavior)
 {
     return {"StopEmittingAndClear", "StopEmitting"};
@@ -32,6 +35,7 @@ class ParticleSystem : public Component {
 public:
     /// Seconds of one emission cycle.
     float duration = 5;
+    /// Starts over when the duration ends.
     bool looping = true;
     /// Starts playing (this system only) when it wakes up.
     bool playOnAwake = true;
@@ -39,16 +43,20 @@ public:
     float startLifetime = 1;
     /// Units per second at emission.
     float startSpeed = 5;
+    /// Size of a new particle.
     float startSize = 1;
+    /// Colour of a new particle.
     Color startColor = Color::White();
     /// Particles per second while emitting.
     float rateOverTime = 10;
+    /// Particles alive at most; emission waits below it.
     int maxParticles = 1000;
     /// Half-angle in degrees of the emission cone around the object's forward.
     float spreadAngle = 25;
     /// Share of the standard gravity (9.81 units/s² down) pulling the particles.
     float gravityModifier = 0;
 
+    /// The fields the scene file sets.
     template <class V> void Reflect(V& v)
     {
         v("duration", duration);
@@ -71,6 +79,7 @@ public:
 
     /// Starts a new emission cycle; a system already playing goes on as it is.
     void Play(bool withChildren = true);
+    /// Stops emitting (and the children with it); stopBehavior says what becomes of the particles alive.
     void Stop(bool withChildren = true,
               ParticleStopBehavior stopBehavior = ParticleStopBehavior::StopEmitting);
     /// Removes the live particles; emission goes on if playing.
@@ -78,12 +87,15 @@ public:
 
     /// Played and not stopped: emitting, or a finished cycle whose particles still live.
     bool IsPlaying() const { return playing_; }
+    /// Playing and still emitting.
     bool IsEmitting() const { return playing_ && emitting_; }
     /// Playing or with live particles, here or (withChildren) below.
     bool IsAlive(bool withChildren = true) const;
     /// Seconds into the current emission cycle.
     float Time() const { return time_; }
+    /// Particles alive now.
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
+    /// The particles alive now.
     std::span<const Particle> Particles() const { return particles_; }
 
     /// Advances the simulation by deltaTime seconds; the engine calls it every frame.

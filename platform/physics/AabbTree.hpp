@@ -1,8 +1,9 @@
-// A dynamic bounding-volume tree over "fat" boxes (a leaf's box is grown beyond its shape, so a shape that
-// moves a little stays inside it and the tree is left alone). Leaves are inserted where they grow the
-// tree's surface least and rotations keep the tree's height near log2 of its leaves, so a query costs about
-// O(log n + hits). The tree owns only its nodes; a leaf carries the caller's integer. Leaf ids stay valid
-// until the leaf is removed, also across Update.
+/// @class Engine::AabbTree
+/// A dynamic bounding-volume tree over "fat" boxes (a leaf's box is grown beyond its shape, so a shape that
+/// moves a little stays inside it and the tree is left alone). Leaves are inserted where they grow the
+/// tree's surface least and rotations keep the tree's height near log2 of its leaves, so a query costs about
+/// O(log n + hits). The tree owns only its nodes; a leaf carries the caller's integer. Leaf ids stay valid
+/// until the leaf is removed, also across Update.
 #pragma once
 
 #include "platform/physics/Aabb.hpp"
@@ -13,18 +14,23 @@ namespace Engine {
 
 class AabbTree {
 public:
+    /// No node.
     static constexpr int Null = -1;
 
     /// Room for `leaves` leaves and the nodes above them, so inserting that many allocates nothing.
     void Reserve(std::size_t leaves);
     /// A new leaf with that box; returns its id.
     int Insert(const Aabb& box, int userData);
+    /// Removes a leaf.
     void Remove(int leaf);
     /// Gives the leaf a new box and re-inserts it where that box fits best.
     void Update(int leaf, const Aabb& box);
 
+    /// The box of a leaf.
     const Aabb& Bounds(int leaf) const { return nodes_[leaf].box; }
+    /// The user data of a leaf.
     int UserData(int leaf) const { return nodes_[leaf].userData; }
+    /// Leaves in the tree.
     int LeafCount() const { return leafCount_; }
     /// Levels below the root (0 for a single leaf, -1 when empty).
     int Height() const { return root_ == Null ? -1 : nodes_[root_].height; }
@@ -61,7 +67,7 @@ private:
         int left = Null;
         int right = Null;
         int userData = 0;
-        // 0 for a leaf; -1 for a node on the free list (whose `parent` links the list).
+        /// 0 for a leaf; -1 for a node on the free list (whose `parent` links the list).
         int height = 0;
         bool IsLeaf() const { return left == Null; }
     };

@@ -1,9 +1,10 @@
-// Collider: the base of the trigger colliders (box, sphere, capsule). A collider takes part in the physics
-// step while it is enabled on an active object; switching it off (SetEnabled(false) or deactivating its
-// object) ends its contacts with stop-touching notifications in the next physics step. A trigger touches
-// any collider; two colliders that are not triggers never report contacts. Shapes follow their object's
-// transform (position, rotation, lossy scale) as it is at each fixed step. The fields are read through
-// accessors so that a change reaches the physics step without it re-reading every collider.
+/// @class Engine::Collider
+/// Collider: the base of the trigger colliders (box, sphere, capsule). A collider takes part in the physics
+/// step while it is enabled on an active object; switching it off (SetEnabled(false) or deactivating its
+/// object) ends its contacts with stop-touching notifications in the next physics step. A trigger touches
+/// any collider; two colliders that are not triggers never report contacts. Shapes follow their object's
+/// transform (position, rotation, lossy scale) as it is at each fixed step. The fields are read through
+/// accessors so that a change reaches the physics step without it re-reading every collider.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
@@ -16,6 +17,7 @@ class PhysicsWorld;
 
 class Collider : public Behaviour {
 public:
+    /// The fields the scene file sets.
     template <class V> void Reflect(V& v)
     {
         v("isTrigger", isTrigger_);
@@ -23,7 +25,9 @@ public:
         v.Transient("proxy", proxy_);
     }
 
+    /// Whether the collider is a trigger (contacts are reported, nothing is pushed).
     bool IsTrigger() const { return isTrigger_; }
+    /// Makes the collider a trigger or not.
     void SetIsTrigger(bool trigger);
 
     /// The solid in its own object's space, as the fields describe it now.
@@ -35,7 +39,9 @@ public:
 
 protected:
     Collider() = default;
+    /// Joins the physics world.
     void OnEnable() final;
+    /// Leaves the physics world.
     void OnDisable() final;
     /// Reports fields that cannot describe a solid (one error line each) when the collider is switched on.
     virtual void CheckFields() const {}

@@ -13,6 +13,9 @@ namespace {
 // collider that jiggles in place keeps its leaf.
 constexpr float MarginShare = 0.1f;
 constexpr float MinimumMargin = 0.02f;
+// A moving collider's box reaches this many steps of its last movement ahead: one moving along the track
+// keeps its leaf for about that many steps.
+constexpr float StepsAhead = 8.0f;
 
 struct SteppingScope {
     explicit SteppingScope(bool& flag) : flag(flag) { flag = true; }
@@ -367,9 +370,8 @@ Aabb PhysicsWorld::Grown(const WorldShape& world, Vector3 displacement) const
     const Vector3 size = world.bounds.Size();
     const float margin = std::max(MinimumMargin, MarginShare * std::max(size.x, std::max(size.y, size.z)));
     Aabb grown = world.bounds.Expanded(margin);
-    // A moving collider's box reaches ahead by two steps of its last movement, so it keeps its leaf longer.
-    grown.min += Vector3::Min(displacement * 2.0f, Vector3::Zero());
-    grown.max += Vector3::Max(displacement * 2.0f, Vector3::Zero());
+    grown.min += Vector3::Min(displacement * StepsAhead, Vector3::Zero());
+    grown.max += Vector3::Max(displacement * StepsAhead, Vector3::Zero());
     return grown;
 }
 

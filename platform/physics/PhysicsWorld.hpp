@@ -1,18 +1,19 @@
-// PhysicsWorld: the per-runtime trigger service (`Runtime::Current().GetService<PhysicsWorld>()`). It
-// runs in the loop's physics phase of every fixed step: it places every switched-on collider where its
-// transform puts it, finds the pairs that start and stop touching, and sends OnTriggerEnter/OnTriggerExit
-// to the behaviours of both objects (stops before starts, each pair's earlier-enabled collider first).
-// Contact rules:
-//  - a pair reports when at least one collider is a trigger; colliders on one object never pair;
-//  - switching a collider off or deactivating its object sends stop-touching for its contacts in the next
-//    step (only to behaviours that are enabled on active objects); switching on starts afresh;
-//  - a collider switched off, deactivated or destroyed by a handler hears of no further start in that
-//    step, nor does anyone of a start with it; a side that never heard a start hears no stop for it;
-//  - a destroyed collider's contacts end silently: it cannot be named once freed.
-// Work follows change: transforms and collider setters tell the world what moved, so a step costs
-// O(colliders that moved or changed + their candidate pairs); the others cost nothing. A dynamic box tree
-// over grown bounds finds candidates; the pair cache keeps its storage and threads each collider's pairs
-// through itself, so a running level allocates nothing here.
+/// @class Engine::PhysicsWorld
+/// PhysicsWorld: the per-runtime trigger service (`Runtime::Current().GetService<PhysicsWorld>()`). It
+/// runs in the loop's physics phase of every fixed step: it places every switched-on collider where its
+/// transform puts it, finds the pairs that start and stop touching, and sends OnTriggerEnter/OnTriggerExit
+/// to the behaviours of both objects (stops before starts, each pair's earlier-enabled collider first).
+/// Contact rules:
+///  - a pair reports when at least one collider is a trigger; colliders on one object never pair;
+///  - switching a collider off or deactivating its object sends stop-touching for its contacts in the next
+///    step (only to behaviours that are enabled on active objects); switching on starts afresh;
+///  - a collider switched off, deactivated or destroyed by a handler hears of no further start in that
+///    step, nor does anyone of a start with it; a side that never heard a start hears no stop for it;
+///  - a destroyed collider's contacts end silently: it cannot be named once freed.
+/// Work follows change: transforms and collider setters tell the world what moved, so a step costs
+/// O(colliders that moved or changed + their candidate pairs); the others cost nothing. A dynamic box tree
+/// over grown bounds finds candidates; the pair cache keeps its storage and threads each collider's pairs
+/// through itself, so a running level allocates nothing here.
 #pragma once
 
 #include "platform/core/Ref.hpp"
@@ -48,6 +49,7 @@ public:
     int CandidatePairCount() const { return static_cast<int>(pairs_.size()); }
     /// Colliders re-read and pairs re-tested by the last step (for tests and measurements).
     int RefreshedCount() const { return refreshedCount_; }
+    /// Shape pairs tested in the last step.
     int TestedPairCount() const { return testedPairCount_; }
 
 private:
@@ -58,20 +60,20 @@ private:
 
     struct Proxy {
         Ref<Collider> collider;
-        // For the per-step walk; live while active, since a collider is always switched off before freed.
+        /// For the per-step walk; live while active, since a collider is always switched off before freed.
         Collider* live = nullptr;
         Transform* transform = nullptr;
         State state = State::Free;
         bool changed = false;
         bool moved = false;
         bool trigger = false;
-        // Waiting in queued_ for the next step to re-read it.
+        /// Waiting in queued_ for the next step to re-read it.
         bool queued = false;
         int node = AabbTree::Null;
         int activeIndex = -1;
-        // The next proxy on the same transform: the transform names the first as its observer's tag.
+        /// The next proxy on the same transform: the transform names the first as its observer's tag.
         int nextOnTransform = -1;
-        // This proxy's pairs, a list threaded through pairs_ (see Pair::next).
+        /// This proxy's pairs, a list threaded through pairs_ (see Pair::next).
         int firstLink = NoLink;
         int pairCount = 0;
         std::uint64_t serial = 0;
@@ -83,16 +85,16 @@ private:
     struct Pair {
         int a;
         int b;
-        // Links of a's list (index 0) and b's list (index 1). A link is 2 * pair index + side, so each
-        // proxy's pairs are found without a list of its own to allocate.
+        /// Links of a's list (index 0) and b's list (index 1). A link is 2 * pair index + side, so each
+        /// proxy's pairs are found without a list of its own to allocate.
         int next[2] = {NoLink, NoLink};
         int previous[2] = {NoLink, NoLink};
         bool touching = false;
         bool fresh = true;
-        // In work_ already.
+        /// In work_ already.
         bool listed = false;
-        // Which sides were told of the start (FirstSide: the earlier-enabled collider): only they hear
-        // the stop.
+        /// Which sides were told of the start (FirstSide: the earlier-enabled collider): only they hear
+        /// the stop.
         std::uint8_t heard = 0;
     };
     struct Contact {
@@ -100,7 +102,7 @@ private:
         Ref<Collider> second;
         int firstProxy;
         int secondProxy;
-        // Starts: the pair, whose `heard` the dispatch fills in; stops: the sides to tell.
+        /// Starts: the pair, whose `heard` the dispatch fills in; stops: the sides to tell.
         int pair;
         std::uint8_t sides;
         bool starts;
@@ -163,7 +165,7 @@ private:
     std::vector<int> changed_;
     std::vector<int> moved_;
     std::vector<Pair> pairs_;
-    // Pair indices a step visits, ascending once sorted; Pair::listed keeps them unique.
+    /// Pair indices a step visits, ascending once sorted; Pair::listed keeps them unique.
     std::vector<int> work_;
     std::vector<Contact> contacts_;
     std::vector<Ref<Behaviour>> receivers_;

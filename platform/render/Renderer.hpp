@@ -1,7 +1,8 @@
-// Renderer: the base of every component that draws its object, with a list of material slots. Slots hold
-// shared materials; material() and materials() hand out this renderer's own copies instead, made on first
-// access and kept in the slots from then on, so a change to them shows on this renderer only. The copies
-// belong to the renderer and are freed with it.
+/// @class Engine::Renderer
+/// Renderer: the base of every component that draws its object, with a list of material slots. Slots hold
+/// shared materials; material() and materials() hand out this renderer's own copies instead, made on first
+/// access and kept in the slots from then on, so a change to them shows on this renderer only. The copies
+/// belong to the renderer and are freed with it.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
@@ -19,6 +20,7 @@ public:
     /// The material slots, shared as they are given.
     std::vector<Ref<Material>> sharedMaterials;
 
+    /// The fields the scene file sets.
     template <class V> void Reflect(V& v)
     {
         v("sharedMaterials", sharedMaterials);

@@ -1,8 +1,9 @@
-// Shader: what the engine's data knows of a surface program: a name and the colour properties it declares,
-// each with the value a material shows until it sets its own. Shaders are defined once and live for the
-// whole program (materials point at them). Built in: "Standard" (_Color, _EmissionColor) and "Lit"
-// (_BaseColor, _EmissionColor). Property ids are the engine's integer handles for property names: the same
-// name gives the same id for the whole run. Main thread only.
+/// @class Engine::Shader
+/// Shader: what the engine's data knows of a surface program: a name and the colour properties it declares,
+/// each with the value a material shows until it sets its own. Shaders are defined once and live for the
+/// whole program (materials point at them). Built in: "Standard" (_Color, _EmissionColor) and "Lit"
+/// (_BaseColor, _EmissionColor). Property ids are the engine's integer handles for property names: the same
+/// name gives the same id for the whole run. Main thread only.
 #pragma once
 
 #include "platform/math/Color.hpp"
@@ -14,8 +15,11 @@
 
 namespace Engine {
 
+/// One colour property of a shader.
 struct ShaderProperty {
+    /// The property's name.
     std::string name;
+    /// Its value in a new material.
     Color defaultValue = Color::White();
 };
 
@@ -30,11 +34,16 @@ public:
     static const Shader& Define(std::string name, std::vector<ShaderProperty> colorProperties);
     /// A defined shader by name, or nullptr.
     static const Shader* Find(std::string_view name);
+    /// The unlit shader.
     static const Shader& Standard();
+    /// The lit shader.
     static const Shader& Lit();
 
+    /// The shader's name.
     const std::string& Name() const { return name_; }
+    /// Whether the shader has the property of that id.
     bool HasProperty(int id) const;
+    /// Whether the shader has the property of that name.
     bool HasProperty(std::string_view name) const { return HasProperty(PropertyToID(name)); }
     /// The declared default of a property; false when the shader lacks it.
     bool TryGetDefault(int id, Color& value) const;

@@ -3,6 +3,7 @@
 #include "platform/core/Log.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fmt/format.h>
 #include <map>
 #include <typeindex>
@@ -40,18 +41,34 @@ private:
     std::string_view name_;
 };
 
+// "Player (game/Player.cpp)": the class, and the file's last two path parts, which are enough to find it.
+std::string Described(const ComponentType& type)
+{
+    std::string described = DemangledName(type.type->name());
+    if (!type.origin.empty()) {
+        const std::filesystem::path origin(type.origin);
+        const std::filesystem::path shown =
+            origin.has_parent_path() ? origin.parent_path().filename() / origin.filename() : origin;
+        described += " (" + shown.string() + ")";
+    }
+    return described;
+}
+
 } // namespace
 
 bool ComponentRegistry::Register(ComponentType type)
 {
     Tables& tables = Registry();
     if (auto existing = tables.byName.find(type.name); existing != tables.byName.end()) {
-        if (*existing->second.type == *type.type) {
+        const ComponentType& first = existing->second;
+        const bool sameOrigin = first.origin.empty() || type.origin.empty() || first.origin == type.origin;
+        if (*first.type == *type.type && sameOrigin) {
             return true;
         }
-        Log::Error(fmt::format("Component type '{}' is registered twice ({} and {}); the second is ignored.",
-                               type.name, DemangledName(existing->second.type->name()),
-                               DemangledName(type.type->name())));
+        Log::Error(
+            fmt::format("Component type '{}' is registered twice, by two different classes: {} and {}; "
+                        "the second is ignored (rename one, or give it a namespace of its own).",
+                        type.name, Described(first), Described(type)));
         return false;
     }
     if (!type.layoutProblem.empty()) {

@@ -1,8 +1,9 @@
-// Instantiation: a deep copy of a scene object tree (a template or a live object), components and their
-// Reflect fields included. References inside the original tree are re-pointed to the copy; references
-// outside it are kept. The copy is built in a storage scene and moved whole into the live scene (the
-// parent's scene when given), so Awake runs once everything is in place; the parent is set just after.
-// A component type that is not registered (SPLITRAIL_COMPONENT) throws ArgumentError; nothing is built.
+/// @file
+/// Instantiation: a deep copy of a scene object tree (a template or a live object), components and their
+/// Reflect fields included. References inside the original tree are re-pointed to the copy; references
+/// outside it are kept. The copy is built in a storage scene and moved whole into the live scene (the
+/// parent's scene when given), so Awake runs once everything is in place; the parent is set just after.
+/// A component type that is not registered (SPLITRAIL_COMPONENT) throws ArgumentError; nothing is built.
 #pragma once
 
 #include "platform/core/GameObject.hpp"

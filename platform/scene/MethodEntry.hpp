@@ -1,6 +1,7 @@
-// A method that a component type declares callable from scene events (`v.Method("StartGame", ...)`):
-// its name, its one argument type (or none) and a thunk that calls it on a target object. Entries are
-// made while walking the type's Reflect declaration and copied into the event listeners bound to them.
+/// @struct Engine::MethodEntry
+/// A method that a component type declares callable from scene events (`v.Method("StartGame", ...)`):
+/// its name, its one argument type (or none) and a thunk that calls it on a target object. Entries are
+/// made while walking the type's Reflect declaration and copied into the event listeners bound to them.
 #pragma once
 
 #include "platform/core/Errors.hpp"
@@ -16,13 +17,18 @@
 namespace Engine {
 
 struct MethodEntry {
+    /// Room for a member function pointer of the common ABIs.
     static constexpr std::size_t MethodBytes = 2 * sizeof(void*);
+    /// Calls the stored method on target.
     using Thunk = void (*)(const MethodEntry&, Object& target, void* argument);
 
+    /// The name scene files use.
     std::string name;
     /// The argument's type without reference or const; nullptr for a method without arguments.
     const std::type_info* argument = nullptr;
+    /// Calls the stored method.
     Thunk call = nullptr;
+    /// The member function pointer's bytes.
     alignas(void*) unsigned char method[MethodBytes] = {};
 
     /// Calls the method on target; argument points to a value of the argument type (ignored without one).

@@ -1,13 +1,14 @@
-// Field reflection: a component or record type lists its serialised fields once, in a public member
-//     template <class V> void Reflect(V& v) { v("speed", speed); v.Method("Go", &T::Go); }
-// that serves scene loading, writing, instantiation and error messages. Field types: bool, int, float,
-// double, std::string, enums (by name given an `EnumNames(E)` function), Vector2/3/4, Quaternion (Euler
-// degrees in files), Color, Ref<T>, ResourceName, std::vector of these, records, SceneEvent. `v.Method`
-// names a method of zero or one argument that scene events may call. Every other member is named with
-// `v.Transient("cache", cache)` (run-time state: never stored or copied, it keeps its default), and bases
-// besides the engine's own with `TransientBases<IDragHandler>(v, *this)`: registration checks that the
-// declaration accounts for every byte of the object (ReflectCoverage.hpp), so no member is lost by a
-// forgotten line.
+/// @file
+/// Field reflection: a component or record type lists its serialised fields once, in a public member
+///     `template <class V> void Reflect(V& v) { v("speed", speed); v.Method("Go", &T::Go); }`
+/// that serves scene loading, writing, instantiation and error messages. Field types: bool, int, float,
+/// double, std::string, enums (by name given an `EnumNames(E)` function), Vector2/3/4, Quaternion (Euler
+/// degrees in files), Color, Ref<T>, ResourceName, std::vector of these, records, SceneEvent. `v.Method`
+/// names a method of zero or one argument that scene events may call. Every other member is named with
+/// `v.Transient("cache", cache)` (run-time state: never stored or copied, it keeps its default), and bases
+/// besides the engine's own with `TransientBases<IDragHandler>(v, *this)`: registration checks that the
+/// declaration accounts for every byte of the object (ReflectCoverage.hpp), so no member is lost by a
+/// forgotten line.
 #pragma once
 
 #include "platform/core/Ref.hpp"
@@ -37,16 +38,21 @@ class FieldVisitor;
 /// The name of a packaged resource (a mesh, a material, a text), empty for none; loading refuses a missing
 /// one.
 struct ResourceName {
+    /// The resource's name.
     std::string name;
+    /// Equal when the names are.
     bool operator==(const ResourceName&) const = default;
 };
 
 /// A loaded value a component cannot work with: the field (a path such as "legs[0].points") and why.
 struct FieldProblem {
+    /// Where: a path such as "legs[0].points".
     std::string field;
+    /// Why the value is refused.
     std::string problem;
 };
 
+/// The kinds of field the scene format stores.
 enum class FieldKind {
     Bool,
     Int,
@@ -68,39 +74,53 @@ enum class FieldKind {
 
 /// The run-time description of one field type; only the members of its kind are set.
 struct FieldType {
+    /// The field's kind.
     FieldKind kind = FieldKind::Bool;
-    // sizeof and alignof the member.
+    /// sizeof and alignof the member.
     std::size_t bytes = 0;
+    /// alignof the member.
     std::size_t alignment = 0;
-    // Enum: names indexed by value (may be empty), and the value as an integer.
+    /// Enum: names indexed by value (may be empty), and the value as an integer.
     std::span<const std::string_view> enumNames = {};
+    /// Reads the enum as an integer.
     long long (*getEnum)(const void*) = nullptr;
+    /// Sets the enum from an integer.
     void (*setEnum)(void*, long long) = nullptr;
-    // Ref: the target class, and access through Object pointers (set is false when the class differs).
+    /// Ref: the target class, and access through Object pointers (set is false when the class differs).
     const std::type_info* refType = nullptr;
+    /// Reads the Ref's target.
     Object* (*getRef)(const void*) = nullptr;
+    /// Sets the Ref's target; false when the class differs.
     bool (*setRef)(void*, Object*) = nullptr;
-    // List: the element type and the vector's size, resize and element address.
+    /// List: the element type and the vector's size, resize and element address.
     const FieldType* element = nullptr;
+    /// The list's size.
     std::size_t (*size)(const void*) = nullptr;
+    /// Resizes the list.
     void (*resize)(void*, std::size_t) = nullptr;
+    /// The address of an element.
     void* (*at)(void*, std::size_t) = nullptr;
-    // Record: walks the record's own Reflect; builds (default-initialised) and ends one in given storage.
+    /// Record: walks the record's own Reflect; builds (default-initialised) and ends one in given storage.
     void (*reflect)(void*, FieldVisitor&) = nullptr;
+    /// Builds a record in storage.
     void* (*construct)(void*) = nullptr;
+    /// Ends a record in storage.
     void (*destroy)(void*) = nullptr;
-    // Event: the event behind the field.
+    /// Event: the event behind the field.
     SceneEventBase* (*event)(void*) = nullptr;
 };
 
 template <class M> const FieldType& FieldTypeOf();
 
+/// Visits a component's fields and entry points: what a Reflect declaration is given.
 class FieldVisitor {
 public:
+    /// A field of that name.
     template <class M> void operator()(std::string_view name, M& member)
     {
         Field(name, static_cast<void*>(std::addressof(member)), FieldTypeOf<M>());
     }
+    /// An entry point of that name (&Type::Method), for scene events.
     template <class M> void Method(std::string_view name, M pointer)
     {
         static_assert(std::is_member_function_pointer_v<M>, "Method takes &Type::Method");

@@ -1,14 +1,15 @@
-// The check that a Reflect declaration accounts for every member, so that none is dropped silently when
-// a template is copied or a file written. C++ cannot list a class's members, so the check reads the
-// layout instead: it builds a default instance, walks its Reflect (fields, v.Transient members and bases)
-// and takes each listed member's byte range from its address. Every byte past the engine base's data
-// (Component or Behaviour, whose state the engine copies itself) must then lie in a listed member or be
-// padding, and padding is checked two ways: (1) the compiler places each member at the first offset its
-// alignment allows after the one before, so a stretch longer than the next listed member's alignment needs
-// holds a member; (2) a member small enough to hide in what looks like padding is caught by building the
-// instance twice, in storage filled with 0x00 and with 0xFF: a byte the constructor writes is no padding.
-// What escapes is a member the constructor leaves unset that also fits in padding. Records reached through
-// fields are checked the same way, from offset 0.
+/// @file
+/// The check that a Reflect declaration accounts for every member, so that none is dropped silently when
+/// a template is copied or a file written. C++ cannot list a class's members, so the check reads the
+/// layout instead: it builds a default instance, walks its Reflect (fields, v.Transient members and bases)
+/// and takes each listed member's byte range from its address. Every byte past the engine base's data
+/// (Component or Behaviour, whose state the engine copies itself) must then lie in a listed member or be
+/// padding, and padding is checked two ways: (1) the compiler places each member at the first offset its
+/// alignment allows after the one before, so a stretch longer than the next listed member's alignment needs
+/// holds a member; (2) a member small enough to hide in what looks like padding is caught by building the
+/// instance twice, in storage filled with 0x00 and with 0xFF: a byte the constructor writes is no padding.
+/// What escapes is a member the constructor leaves unset that also fits in padding. Records reached through
+/// fields are checked the same way, from offset 0.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"

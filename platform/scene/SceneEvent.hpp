@@ -1,8 +1,9 @@
-// SceneEvent<Args...>: an event of zero or one argument. Persistent listeners come from scene data (a
-// target and a method declared with `v.Method`; a method without arguments may listen to a one-argument
-// event) and are copied by instantiation; run-time listeners are delegates added by code. Invoke calls
-// persistent, then run-time listeners, each list as it stood when the call began; a throwing listener
-// stops the call and the failure goes to the caller; a destroyed persistent target is skipped.
+/// @class Engine::SceneEvent
+/// SceneEvent<Args...>: an event of zero or one argument. Persistent listeners come from scene data (a
+/// target and a method declared with `v.Method`; a method without arguments may listen to a one-argument
+/// event) and are copied by instantiation; run-time listeners are delegates added by code. Invoke calls
+/// persistent, then run-time listeners, each list as it stood when the call began; a throwing listener
+/// stops the call and the failure goes to the caller; a destroyed persistent target is skipped.
 #pragma once
 
 #include "platform/core/CallbackList.hpp"
@@ -23,11 +24,15 @@ namespace Engine {
 class SceneEventBase {
 public:
     virtual ~SceneEventBase() = default;
+    /// Persistent listeners (bound in the scene data).
     virtual int PersistentListenerCount() const = 0;
+    /// The object of the persistent listener at index.
     virtual Ref<Object> GetPersistentTarget(int index) const = 0;
+    /// The method name of the persistent listener at index.
     virtual const std::string& GetPersistentMethodName(int index) const = 0;
     /// Binds target's declared method; false (nothing added) when missing or not fitting this event.
     virtual bool AddPersistentListener(Ref<Object> target, std::string_view method) = 0;
+    /// Removes the persistent listeners.
     virtual void RemoveAllPersistentListeners() = 0;
 };
 
@@ -35,15 +40,19 @@ template <class... Args> class SceneEvent : public SceneEventBase {
     static_assert(sizeof...(Args) <= 1, "a scene event has zero or one argument");
 
 public:
+    /// A run-time listener.
     using Listener = Delegate<void(Args...)>;
 
     /// Run-time listeners, with the callback-list rules (duplicates run once each, last equal removed).
     void AddListener(Listener listener) { runtime_.Add(std::move(listener)); }
+    /// Removes the last equal run-time listener; an absent one is ignored.
     void RemoveListener(const Listener& listener) { runtime_.Remove(listener); }
     /// Removes the run-time listeners only; persistent ones belong to the scene data.
     void RemoveAllListeners() { runtime_.Clear(); }
+    /// Run-time listeners.
     int ListenerCount() const { return static_cast<int>(runtime_.Count()); }
 
+    /// Calls the persistent listeners (those whose object is still live), then the run-time ones, in order.
     void Invoke(Args... args) const
     {
         const auto persistent = persistent_;
@@ -58,12 +67,16 @@ public:
         runtime.Invoke(args...);
     }
 
+    /// Persistent listeners (bound in the scene data).
     int PersistentListenerCount() const override
     {
         return persistent_ ? static_cast<int>(persistent_->size()) : 0;
     }
+    /// The object of the persistent listener at index.
     Ref<Object> GetPersistentTarget(int index) const override { return At(index).target; }
+    /// The method name of the persistent listener at index.
     const std::string& GetPersistentMethodName(int index) const override { return At(index).entry.name; }
+    /// Binds target's declared method; false (nothing added) when missing or not fitting this event.
     bool AddPersistentListener(Ref<Object> target, std::string_view method) override
     {
         Object* object = target.Get();
@@ -80,6 +93,7 @@ public:
         persistent_ = std::move(next);
         return true;
     }
+    /// Removes the persistent listeners.
     void RemoveAllPersistentListeners() override { persistent_.reset(); }
 
 private:
@@ -116,7 +130,7 @@ private:
         return pointer;
     }
 
-    // Immutable once installed, so an invocation keeps walking the list it started with.
+    /// Immutable once installed, so an invocation keeps walking the list it started with.
     std::shared_ptr<const std::vector<Persistent>> persistent_;
     CallbackList<void(Args...)> runtime_;
 };

@@ -1,11 +1,14 @@
-// Scene and template files: JSON object trees under assets/, readable and writable by hand. Objects have
-// a name, tag, active flag, local transform (rotation as Euler degrees), components with their Reflect
-// fields, and children; references inside a file use an object's local "id", templates are referred to
-// by name, scene events list target and method. A refused file throws FormatError whose message is one
-// line naming the file, the object path and the field; nothing of it is left in any scene. Reading
-// builds into a private storage scene and only then moves the roots into the destination. Files nested
-// too deep for the recursive walks over trees are refused (see MaxObjectDepth and MaxJsonDepth), and so
-// is a component whose type's Validate rejects what was loaded (a curve without nodes).
+/// @class Engine::SceneFile
+/// Scene and template files: JSON object trees under assets/, readable and writable by hand. Objects have
+/// a name, tag, active flag, local transform (rotation as Euler degrees), components with their Reflect
+/// fields, and children; references inside a file use an object's local "id", templates are referred to
+/// by name, scene events list target and method. A refused file throws FormatError whose message is one
+/// line naming the file, the object path and the field; nothing of it is left in any scene. Reading
+/// builds into a private storage scene and only then moves the roots into the destination. Files nested
+/// too deep for the recursive walks over trees are refused (see MaxObjectDepth and MaxJsonDepth), and so
+/// is a component whose type's Validate rejects what was loaded (a curve without nodes).
+/// There is no SceneFile.cpp: reading and writing share only the format's vocabulary
+/// (SceneFileFormat.hpp), so Read, Load and LoadText are in SceneReader.cpp and Write in SceneWriter.cpp.
 #pragma once
 
 #include "platform/core/Scene.hpp"
@@ -26,7 +29,9 @@ class SceneFile {
 public:
     /// A template by name: its root, or none and why (empty: no such file; else worded to follow a colon).
     struct TemplateLookup {
+        /// The object read, or nullptr when reading failed.
         GameObject* root = nullptr;
+        /// Why reading failed; empty on success.
         std::string problem;
     };
     /// Finds the named template; may throw the template file's own FormatError.

@@ -5,6 +5,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,8 +60,13 @@ std::string WithoutId(std::string what)
     return what;
 }
 
-// Parses again to find a failure that the parser reports without a position (a number beyond a double):
-// where it is in the text and the keys and indices that lead to it.
+// A field's place below its name is cut after this many keys and indices: a value nested a thousand deep
+// would fill the line with "[0]".
+constexpr std::size_t PartsShown = 8;
+
+// Parses again to find a failure that the parser reports without a position (a number beyond a double),
+// or the first list or object nested too deep: where it is in the text, and the keys and indices that
+// lead to it, as JSON keys and as the scene's object, component and field.
 class Locator final : public nlohmann::json_sax<Json> {
 public:
     bool null() override { return Value(); }
@@ -66,7 +74,17 @@ public:
     bool number_integer(number_integer_t) override { return Value(); }
     bool number_unsigned(number_unsigned_t) override { return Value(); }
     bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
+    bool string(string_t& value) override
+    {
+        // What names an object or a component, kept for the place of a failure further on.
+        if (!open_.empty() && !open_.back().array) {
+            Level& level = open_.back();
+            if (level.key == "name" || level.key == "instance" || level.key == "type") {
+                level.texts[level.key] = value;
+            }
+        }
+        return Value();
+    }
     bool binary(binary_t&) override { return Value(); }
     bool start_object(std::size_t) override { return Open(false); }
     bool key(string_t& key) override
@@ -81,19 +99,33 @@ public:
     {
         // The position is just past the token.
         offset = position - std::min(token.size(), position);
-        keys = Keys();
+        Found();
         return false;
     }
 
     std::size_t offset = Nowhere;
     std::string keys;
+    Where where;
 
 private:
     struct Level {
         bool array;
         std::size_t count;
         std::string key;
+        std::map<std::string, std::string, std::less<>> texts;
+
+        std::string Text(std::string_view name) const
+        {
+            const auto found = texts.find(name);
+            return found == texts.end() ? std::string() : found->second;
+        }
     };
+
+    void Found()
+    {
+        keys = Keys();
+        where = Place();
+    }
 
     bool Value()
     {
@@ -104,8 +136,12 @@ private:
     }
     bool Open(bool array)
     {
+        if (open_.size() == static_cast<std::size_t>(MaxJsonDepth)) {
+            Found();
+            return false;
+        }
         Value();
-        open_.push_back({array, 0, {}});
+        open_.push_back({array, 0, {}, {}});
         return true;
     }
     bool Close()
@@ -128,6 +164,91 @@ private:
         return path;
     }
 
+    // The part of level i of a path: "[n]" or ".key" ("key" first).
+    std::string Part(std::size_t i, bool first) const
+    {
+        const Level& level = open_[i];
+        if (level.array) {
+            return fmt::format("[{}]", i + 1 == open_.size() ? level.count : level.count - 1);
+        }
+        return (first ? "" : ".") + level.key;
+    }
+
+    // The field named at level i, with the keys and indices below it (cut when there are many).
+    std::string FieldFrom(std::size_t i) const
+    {
+        std::string field = open_[i].key;
+        for (std::size_t j = i + 1; j < open_.size(); ++j) {
+            if (j - i > PartsShown) {
+                return field + "...";
+            }
+            field += Part(j, false);
+        }
+        return field;
+    }
+
+    // The place in the scene's terms: levels alternate between lists of objects and objects, until a
+    // level holds an object's components, overrides or other fields.
+    Where Place() const
+    {
+        Where place;
+        if (open_.size() < 2 || open_[0].array || open_[0].key != "objects") {
+            if (!open_.empty()) {
+                place.field = FieldFrom(0);
+            }
+            return place;
+        }
+        std::string path;
+        for (std::size_t i = 1; i < open_.size(); i += 2) {
+            // open_[i] is a list of objects; open_[i + 1], if read yet, the object being read.
+            const std::size_t index = i + 1 == open_.size() ? open_[i].count : open_[i].count - 1;
+            std::string name = fmt::format("#{}", index);
+            if (i + 1 < open_.size()) {
+                const Level& object = open_[i + 1];
+                if (const std::string prefab = object.Text("instance"); !prefab.empty()) {
+                    name = std::filesystem::path(prefab).stem().string();
+                } else if (const std::string named = object.Text("name"); !named.empty()) {
+                    name = named;
+                }
+            }
+            path += (path.empty() ? "" : "/") + name;
+            place.object = path;
+            if (i + 1 >= open_.size() || open_[i + 1].array) {
+                return place;
+            }
+            const std::size_t at = i + 1;
+            const Level& object = open_[at];
+            if (object.key == "children" && at + 1 < open_.size()) {
+                continue;
+            }
+            if (object.key == "components" && at + 2 < open_.size()) {
+                const Level& component = open_[at + 2];
+                place.component = component.Text("type");
+                if (place.component.empty()) {
+                    place.component = fmt::format("#{}", open_[at + 1].count - 1);
+                }
+                if (component.key == "fields" && at + 3 < open_.size()) {
+                    place.field = FieldFrom(at + 3);
+                } else {
+                    place.field = FieldFrom(at + 2);
+                }
+                return place;
+            }
+            if (object.key == "overrides" && at + 1 < open_.size()) {
+                if (at + 2 < open_.size()) {
+                    place.component = open_[at + 1].key;
+                    place.field = FieldFrom(at + 2);
+                } else {
+                    place.field = FieldFrom(at + 1);
+                }
+                return place;
+            }
+            place.field = FieldFrom(at);
+            return place;
+        }
+        return place;
+    }
+
     std::vector<Level> open_;
 };
 
@@ -136,13 +257,17 @@ private:
 Json ParseText(std::string_view text)
 {
     if (const std::size_t deep = TooDeep(text); deep != Nowhere) {
-        throw FormatError(fmt::format("not valid JSON: lists and objects nested deeper than {} at {}",
-                                      MaxJsonDepth, LineAndColumn(text, deep)));
+        // The locator stops at the same bracket, before the nesting could cost it anything.
+        Locator locator;
+        Json::sax_parse(text, &locator);
+        throw JsonRefusal(fmt::format("not valid JSON: lists and objects nested deeper than {} at {}",
+                                      MaxJsonDepth, LineAndColumn(text, deep)),
+                          locator.where);
     }
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& error) {
-        throw FormatError("not valid JSON: " + WithoutId(error.what()));
+        throw JsonRefusal("not valid JSON: " + WithoutId(error.what()), {});
     } catch (const Json::exception& error) {
         Locator locator;
         Json::sax_parse(text, &locator);
@@ -153,7 +278,7 @@ Json ParseText(std::string_view text)
         if (!locator.keys.empty()) {
             where += " (" + locator.keys + ")";
         }
-        throw FormatError("not valid JSON: " + WithoutId(error.what()) + where);
+        throw JsonRefusal("not valid JSON: " + WithoutId(error.what()) + where, locator.where);
     }
 }
 

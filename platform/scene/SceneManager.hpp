@@ -1,10 +1,11 @@
-// The application's scenes: an ordered scene list of scene file names (read from "scenes/scenes.json"
-// in the assets, {"scenes": ["scenes/Main.json", ...]}), loading scene N of it in place of the active
-// scene, and the level templates, loaded by name ("levels/Level01" is the file "levels/Level01.json") and
-// kept in one storage scene for the life of the runtime. A template a scene only refers to is read when
-// first instantiated (or asked for by LoadTemplate), so a scene naming many starts as fast as one naming
-// one. A refused file leaves one error line and changes nothing. State lives in a service of the current
-// Runtime, so each runtime starts clean.
+/// @class Engine::SceneManager
+/// The application's scenes: an ordered scene list of scene file names (read from "scenes/scenes.json"
+/// in the assets, {"scenes": ["scenes/Main.json", ...]}), loading scene N of it in place of the active
+/// scene, and the level templates, loaded by name ("levels/Level01" is the file "levels/Level01.json") and
+/// kept in one storage scene for the life of the runtime. A template a scene only refers to is read when
+/// first instantiated (or asked for by LoadTemplate), so a scene naming many starts as fast as one naming
+/// one. A refused file leaves one error line and changes nothing. State lives in a service of the current
+/// Runtime, so each runtime starts clean.
 #pragma once
 
 #include "platform/core/Scene.hpp"
@@ -19,10 +20,13 @@ namespace Engine {
 
 class SceneManager {
 public:
+    /// The scene files of the build, by index.
     static void SetSceneList(std::vector<std::string> fileNames);
     /// Reads the scene list resource; false, with an error line, when it is missing or malformed.
     static bool LoadSceneList(std::string_view resourceName = "scenes/scenes.json");
+    /// The scene files of the build.
     static const std::vector<std::string>& SceneList();
+    /// Scenes in the build.
     static int SceneCount();
 
     /// Replaces the active scene by scene `index` at the end of the frame (the last call wins).

@@ -1,3 +1,5 @@
+// Scene and template files written: trees back out in the format they are read in, leaving out what
+// reading would give anyway (defaults, a transform at rest, ids nobody refers to), instances expanded.
 #include "platform/scene/SceneFile.hpp"
 
 #include "platform/core/Errors.hpp"

@@ -59,7 +59,7 @@ bool AnalyticsFile::Open()
     try {
         file_ = DurableFile::OpenForAppend(path_);
     } catch (const FileError& failure) {
-        Log::Error(fmt::format("Analytics: couldn't open {}: {}", path_.string(), failure.Reason()));
+        Report("open", failure.Reason());
         return false;
     }
     if (!Repair()) {
@@ -74,7 +74,7 @@ bool AnalyticsFile::Open()
 bool AnalyticsFile::Repair()
 {
     const auto fail = [this](const char* step) {
-        Log::Error(fmt::format("Analytics: couldn't {} {}: {}", step, path_.string(), Reason()));
+        Report(step, Reason());
         return false;
     };
     struct stat info {};
@@ -138,14 +138,21 @@ void AnalyticsFile::Send(const AnalyticsReport& report)
         if (!sized || !file_.Truncate(info.st_size)) {
             file_ = FileDescriptor();
         }
-        Log::Error(fmt::format("Analytics: couldn't write {}: {}", path_.string(), reason));
+        Report("write", reason);
         return;
     }
     if (!file_.Sync()) {
-        Log::Error(fmt::format("Analytics: couldn't sync {}: {}", path_.string(), Reason()));
+        Report("sync", Reason());
         return;
     }
     DurableWrites::Written(path_);
+}
+
+void AnalyticsFile::Report(std::string_view step, const std::string& reason)
+{
+    if (reported_.insert(reason).second) {
+        Log::Error(fmt::format("Analytics: couldn't {} {}: {}", step, path_.string(), reason));
+    }
 }
 
 std::vector<AnalyticsReport> AnalyticsFile::ReadAll(const std::filesystem::path& path)

@@ -1,7 +1,8 @@
-// Sound: the short sound effects game code asks for, by name ("GatePassed" plays the packaged
-// "sounds/GatePassed.wav"), as one static service. A host that can play sound installs a backend
-// (desktop: its audio device); without one, as in headless and muted runs, nothing plays. A backend that
-// fails is reported on the log and never stops the game. Safe to call from any thread.
+/// @class Engine::Sound
+/// Sound: the short sound effects game code asks for, by name ("GatePassed" plays the packaged
+/// "sounds/GatePassed.wav"), as one static service. A host that can play sound installs a backend
+/// (desktop: its audio device); without one, as in headless and muted runs, nothing plays. A backend that
+/// fails is reported on the log and never stops the game. Safe to call from any thread.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@ namespace Engine {
 class SoundBackend {
 public:
     virtual ~SoundBackend() = default;
+    /// Plays the named sound effect.
     virtual void Play(std::string_view name) = 0;
 };
 
@@ -23,6 +25,7 @@ public:
 
     /// Installs the backend (nullptr: none); returns the one it replaces.
     static std::shared_ptr<SoundBackend> SetBackend(std::shared_ptr<SoundBackend> backend);
+    /// The installed backend.
     static std::shared_ptr<SoundBackend> Backend();
 };
 

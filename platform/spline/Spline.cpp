@@ -12,33 +12,20 @@
 namespace Engine {
 namespace {
 
-// Sub-steps per span in the distance table; each is measured by Gauss-Legendre quadrature, and a sample
-// refines its parameter by Newton steps, so the table can stay coarse.
+// Sub-steps per span in the distance table; each is measured by Gauss-Legendre quadrature and inverted
+// by a fitted quintic, checked against the quadrature where the table is built.
 constexpr int StepsPerSpan = 8;
 // A sample this many sub-steps ahead of the last one is found by walking there.
 constexpr std::size_t NearbySteps = 4;
 constexpr float Alpha = 0.5f;
+// A fitted sub-step is used as it is when its error stays within this share of the sub-step's length.
+constexpr double FitTolerance = 1e-6;
 
 // Five-point Gauss-Legendre nodes and weights on [-1, 1].
 constexpr std::array<double, 5> GaussNodes = {0.0, -0.5384693101056831, 0.5384693101056831,
                                               -0.9061798459386640, 0.9061798459386640};
 constexpr std::array<double, 5> GaussWeights = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
                                                 0.2369268850561891, 0.2369268850561891};
-
-/// Where within a sub-step the share `wanted` of its length lies: one Newton step on a cubic that has the
-/// sub-step's length and its speeds at both ends (as shares of the mean speed). Close enough that the
-/// step on the curve itself usually has nothing left to do.
-double Guess(double wanted, double startSpeed, double endSpeed)
-{
-    const double c2 = 3.0 - 2.0 * startSpeed - endSpeed;
-    const double c3 = startSpeed + endSpeed - 2.0;
-    const double slope = (3.0 * c3 * wanted + 2.0 * c2) * wanted + startSpeed;
-    if (slope <= 0.0) {
-        return wanted;
-    }
-    const double error = ((c3 * wanted + c2) * wanted + startSpeed) * wanted - wanted;
-    return std::clamp(wanted - error / slope, 0.0, 1.0);
-}
 
 template <class Span> double ArcLength(const Span& span, float from, float to)
 {
@@ -70,6 +57,56 @@ std::vector<Vector3> DistinctPoints(const std::vector<Vector3>& nodes, bool clos
         points.pop_back();
     }
     return points;
+}
+
+/// The quintic w(t) through w(0) = 0 and w(1) = 1 with the given first and second derivatives at both ends
+/// (a quintic Hermite span), as its coefficients of t to t^5.
+std::array<double, 5> Fit(double slope0, double slope1, double curve0, double curve1)
+{
+    return {slope0, 0.5 * curve0, 10.0 - 6.0 * slope0 - 4.0 * slope1 - 1.5 * curve0 + 0.5 * curve1,
+            -15.0 + 8.0 * slope0 + 7.0 * slope1 + 1.5 * curve0 - curve1,
+            6.0 - 3.0 * slope0 - 3.0 * slope1 - 0.5 * curve0 + 0.5 * curve1};
+}
+
+double Evaluate(const double (&c)[5], double t)
+{
+    return t * (c[0] + t * (c[1] + t * (c[2] + t * (c[3] + t * c[4]))));
+}
+
+/// The parameter's share of a sub-step from `from` to `to` as a function of the share of its length:
+/// matched in value, slope and curvature at both ends, where the speed gives them exactly.
+template <class Span, class Inverse> Inverse Invert(const Span& span, float from, float to, double length)
+{
+    Inverse inverse{{1.0, 0.0, 0.0, 0.0, 0.0}, true};
+    const double width = static_cast<double>(to) - from;
+    std::array<double, 2> slopes{}, curves{};
+    for (int end = 0; end < 2; ++end) {
+        const float u = end == 0 ? from : to;
+        const Vector3 velocity = span.Tangent(u);
+        const Vector3 acceleration = span.c * 2.0f + span.d * (6.0f * u);
+        const double speed = velocity.Magnitude();
+        if (!(length > 0.0) || speed < 1e-9 * length / width) {
+            return inverse;
+        }
+        // du/ds = 1 / |p'|, d2u/ds2 = -(p'.p'') / |p'|^4, scaled to shares of the sub-step.
+        slopes[end] = length / (width * speed);
+        curves[end] =
+            -length * length / width * Vector3::Dot(velocity, acceleration) / (speed * speed * speed * speed);
+    }
+    const std::array<double, 5> c = Fit(slopes[0], slopes[1], curves[0], curves[1]);
+    std::copy(c.begin(), c.end(), inverse.c);
+    // Where the fit already lands within the samples' tolerance, a sample needs no step on the curve.
+    inverse.refine = false;
+    for (const double t : {0.25, 0.5, 0.75}) {
+        const double w = Evaluate(inverse.c, t);
+        const float u = from + static_cast<float>(w * width);
+        if (!(w >= 0.0 && w <= 1.0) ||
+            std::abs(ArcLength(span, from, u) - t * length) > FitTolerance * length) {
+            inverse.refine = true;
+            break;
+        }
+    }
+    return inverse;
 }
 
 } // namespace
@@ -111,7 +148,7 @@ void Spline::Rebuild() const
 
     table_.spans.reserve(spanCount);
     table_.distances.reserve(spanCount * StepsPerSpan + 1);
-    table_.shares.reserve(spanCount * StepsPerSpan * 2);
+    table_.inverses.reserve(spanCount * StepsPerSpan);
     table_.bends.reserve(spanCount);
     table_.distances.push_back(0.0);
     for (std::size_t s = 0; s < spanCount; ++s) {
@@ -129,11 +166,7 @@ void Spline::Rebuild() const
             const float to = static_cast<float>(step + 1) / StepsPerSpan;
             const double start = table_.distances.back();
             table_.distances.push_back(start + ArcLength(span, from, to));
-            const double stepLength = table_.distances.back() - start;
-            for (const float u : {from, to}) {
-                const float speed = span.Tangent(u).Magnitude() * (to - from);
-                table_.shares.push_back(stepLength > 0.0 ? speed / stepLength : 0.0);
-            }
+            table_.inverses.push_back(Invert<Span, Inverse>(span, from, to, table_.distances.back() - start));
         }
     }
 }
@@ -209,12 +242,14 @@ void Spline::Locate(float distance, Cursor& cursor, std::size_t& span, float& u)
         u = from;
         return;
     }
-    const Span& cubic = table_.spans[span];
-    u = from +
-        static_cast<float>(Guess(wanted / stepLength, table_.shares[2 * step], table_.shares[2 * step + 1])) *
-            (to - from);
+    const Inverse& inverse = table_.inverses[step];
+    u = from + static_cast<float>(Evaluate(inverse.c, wanted / stepLength)) * (to - from);
+    if (!inverse.refine) [[likely]] {
+        return;
+    }
     // Newton steps on "arc length from `from` to u equals wanted": the speed is the derivative.
     // The guess is already close, so one or two steps reach a millionth of the sub-step.
+    const Span& cubic = table_.spans[span];
     const double tolerance = stepLength * 1e-6;
     // After a step of du, the error left is at most half the speed's rate of change times du squared.
     // Once that bound is well inside the tolerance, the check at the new point would pass: skip it.

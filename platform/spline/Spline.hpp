@@ -1,10 +1,11 @@
-// Spline: the curve component of a level, a smooth curve through its nodes (centripetal Catmull-Rom: it
-// passes through every node, without cusps or loops between them), sampled by distance along the curve.
-// Nodes and `up` are in the curve object's local space, lengths and distances in its local units; samples
-// are in world space. A rider that adds its own world offset from the curve object to each sample so
-// follows the curve's shape from where it was placed (levels start the curve at its object's origin).
-// An arc-length table, built on first use, makes a sample cost O(log nodes), and O(1) for a rider that
-// moves on from where it last sampled: riders that share a curve each keep a Cursor for that.
+/// @class Engine::Spline
+/// Spline: the curve component of a level, a smooth curve through its nodes (centripetal Catmull-Rom: it
+/// passes through every node, without cusps or loops between them), sampled by distance along the curve.
+/// Nodes and `up` are in the curve object's local space, lengths and distances in its local units; samples
+/// are in world space. A rider that adds its own world offset from the curve object to each sample so
+/// follows the curve's shape from where it was placed (levels start the curve at its object's origin).
+/// An arc-length table, built on first use, makes a sample cost O(log nodes), and O(1) for a rider that
+/// moves on from where it last sampled: riders that share a curve each keep a Cursor for that.
 #pragma once
 
 #include "platform/core/Component.hpp"
@@ -20,12 +21,14 @@ namespace Engine {
 
 class Spline final : public Component {
 public:
+    /// The curve's nodes, in local space.
     std::vector<Vector3> nodes;
     /// The curve's up direction: every sample's up leans toward it.
     Vector3 up = Vector3::Up();
     /// Runs on from the last node back to the first.
     bool closed = false;
 
+    /// The fields the scene file sets.
     template <class V> void Reflect(V& v)
     {
         v("nodes", nodes);
@@ -38,6 +41,7 @@ public:
 
     /// Where one rider last sampled the curve; a sample taken through it is the same as without.
     struct Cursor {
+        /// The sampling step the rider was at.
         std::size_t step = 0;
     };
 
@@ -55,14 +59,24 @@ public:
     void Rebuild() const;
 
 private:
-    // One span between two nodes as a cubic in u = 0..1: p(u) = a + u (b + u (c + u d)).
+    /// One span between two nodes as a cubic in u = 0..1: p(u) = a + u (b + u (c + u d)).
     struct Span {
         Vector3 a, b, c, d;
         Vector3 At(float u) const { return a + (b + (c + d * u) * u) * u; }
         Vector3 Tangent(float u) const { return b + (c * 2.0f + d * (3.0f * u)) * u; }
     };
 
-    // A point of the curve in local space and the direction the curve runs there (not normalised).
+    /// The parameter within a sub-step (0..1) at a share t of its length: t (c1 + t (c2 + ... t c5)).
+    /// `refine` marks the few sub-steps where the fit is not within tolerance: their samples go on to
+    /// Newton steps on the curve itself.
+    struct Inverse {
+        /// The quintic's coefficients c1..c5.
+        double c[5];
+        /// Whether samples in this sub-step go on to Newton steps.
+        bool refine;
+    };
+
+    /// A point of the curve in local space and the direction the curve runs there (not normalised).
     struct LocalPoint {
         Vector3 location;
         Vector3 forward;
@@ -77,13 +91,13 @@ private:
     void CheckDistance(float distance) const;
     float TableLength() const;
 
-    // Spans and the distance from the start at each sub-step, for the node count, `closed` and `up` kept.
+    /// Spans and the distance from the start at each sub-step, for the node count, `closed` and `up` kept.
     struct Table {
         std::vector<Span> spans;
         std::vector<double> distances;
-        // Per sub-step, the speed at its start and its end as shares of its mean speed (Locate's guess).
-        std::vector<double> shares;
-        // Per span, a bound on how fast its speed changes (Locate's last Newton step).
+        /// Per sub-step, where within it a share of its length lies, as a quintic in that share (see Fit).
+        std::vector<Inverse> inverses;
+        /// Per span, a bound on how fast its speed changes (the Newton steps of a sub-step that needs them).
         std::vector<double> bends;
         Vector3 single;
         bool hasPoint = false;
@@ -91,7 +105,7 @@ private:
         std::size_t nodeCount = 0;
         bool closed = false;
         Vector3 up;
-        // Where the last sample without a cursor of its own fell.
+        /// Where the last sample without a cursor of its own fell.
         Cursor last;
     };
     mutable Table table_;

@@ -1,9 +1,10 @@
-// DurableFile: the file operations whose outcome must survive a crash or a power cut, in one place.
-// Replace() swaps a file's whole content so that a kill at any moment leaves the old file or the new
-// one, never a mix: the bytes go to a sibling temporary file, which is flushed to disk and renamed over
-// the target, and the directory is flushed so the rename itself lasts. OpenForAppend() serves logs that
-// grow a line at a time. Failures are Engine::FileError (an Engine::IoError) whose message names the
-// step, the path and the reason ("could not open /x/data.json: Is a directory").
+/// @namespace Engine::DurableFile
+/// DurableFile: the file operations whose outcome must survive a crash or a power cut, in one place.
+/// Replace() swaps a file's whole content so that a kill at any moment leaves the old file or the new
+/// one, never a mix: the bytes go to a sibling temporary file, which is flushed to disk and renamed over
+/// the target, and the directory is flushed so the rename itself lasts. OpenForAppend() serves logs that
+/// grow a line at a time. Failures are Engine::FileError (an Engine::IoError) whose message names the
+/// step, the path and the reason ("could not open /x/data.json: Is a directory").
 #pragma once
 
 #include "platform/storage/FileDescriptor.hpp"

@@ -1,9 +1,10 @@
-// DurableWrites: the moment a write the game counts on has reached the file system (a stored setting, a
-// save file replaced or removed, an analytics line). On a disk the writer's own flush is all there is to
-// it; a host whose files live in memory until it copies them out (the browser's, to its storage) installs
-// a listener here and copies them then. Writers call Written after the write has fully succeeded, never
-// after a failed one. Safe to call from any thread; the listener runs on the writing thread, must not
-// write durably itself, and a failure it throws is one error line, never the writer's.
+/// @class Engine::DurableWrites
+/// DurableWrites: the moment a write the game counts on has reached the file system (a stored setting, a
+/// save file replaced or removed, an analytics line). On a disk the writer's own flush is all there is to
+/// it; a host whose files live in memory until it copies them out (the browser's, to its storage) installs
+/// a listener here and copies them then. Writers call Written after the write has fully succeeded, never
+/// after a failed one. Safe to call from any thread; the listener runs on the writing thread, must not
+/// write durably itself, and a failure it throws is one error line, never the writer's.
 #pragma once
 
 #include <filesystem>
@@ -32,6 +33,7 @@ public:
     /// in the same order, and still reaches the listener; only the flush to disk is left out. Read at each
     /// flush, and when the stored settings open.
     static bool FlushesToDisk();
+    /// Whether writes wait for the disk (off only for throwaway data directories).
     static void SetFlushesToDisk(bool flushes);
 };
 

@@ -1,8 +1,9 @@
-// FileDescriptor: sole owner of one open POSIX file descriptor, closed when the owner goes. Its
-// operations retry when a signal interrupts them and report a failure as false with errno set, so that
-// each caller names the file and the step in its own words. Close() closes early and reports a failed
-// close, which for a written file can mean lost data; the destructor's close is for files whose content
-// no longer matters (read, or already synced).
+/// @file
+/// FileDescriptor: sole owner of one open POSIX file descriptor, closed when the owner goes. Its
+/// operations retry when a signal interrupts them and report a failure as false with errno set, so that
+/// each caller names the file and the step in its own words. Close() closes early and reports a failed
+/// close, which for a written file can mean lost data; the destructor's close is for files whose content
+/// no longer matters (read, or already synced).
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
-// FileError: the failure of one step of a file operation, as the durable-file code throws it. Its message
-// is "<step> <path>: <reason>" ("could not open /x/data.json: Is a directory"); the reason alone is
-// kept for callers that word their own line around the path.
+/// @file
+/// FileError: the failure of one step of a file operation, as the durable-file code throws it. Its message
+/// is "<step> <path>: <reason>" ("could not open /x/data.json: Is a directory"); the reason alone is
+/// kept for callers that word their own line around the path.
 #pragma once
 
 #include "platform/core/Errors.hpp"

@@ -1,8 +1,9 @@
-// FileOps: the system calls the durable-file code makes on files and directories, behind one table so
-// that a test can make any of them fail (a full disk, an I/O error) at a chosen call. The table in use
-// is the system's own unless a test installs another; a call through it costs one indirect jump.
-// Metadata queries (stat, the directory listing) and the close of a descriptor whose failure cannot
-// matter go to the system directly.
+/// @file
+/// FileOps: the system calls the durable-file code makes on files and directories, behind one table so
+/// that a test can make any of them fail (a full disk, an I/O error) at a chosen call. The table in use
+/// is the system's own unless a test installs another; a call through it costs one indirect jump.
+/// Metadata queries (stat, the directory listing) and the close of a descriptor whose failure cannot
+/// matter go to the system directly.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@ namespace Engine {
 
 /// One pointer per system call, with the system's signatures.
 struct FileOps {
+    ///@{
     /// open(2), and the other members the call of the same name.
     int (*open)(const char* path, int flags, mode_t mode);
     ssize_t (*read)(int fd, void* data, std::size_t size);
@@ -24,6 +26,7 @@ struct FileOps {
     int (*close)(int fd);
     int (*rename)(const char* from, const char* to);
     int (*unlink)(const char* path);
+    ///@}
 
     /// The table in use.
     static const FileOps& Current();

@@ -1,6 +1,7 @@
 #include "platform/storage/Resources.hpp"
 
 #include "platform/core/Log.hpp"
+#include "platform/storage/DurableFile.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -198,7 +199,14 @@ std::optional<std::filesystem::path> Resources::ResolvePath(std::string_view nam
 Resources::Lookup Resources::Find(std::string_view name)
 {
     std::filesystem::path file;
-    return Look(name, &file);
+    Lookup lookup = Look(name, &file);
+    std::error_code error;
+    if (const auto size = std::filesystem::file_size(file, error);
+        lookup.state == Lookup::State::File && !error && size > MaxFileSize) {
+        return {Lookup::State::TooBig, "holds " + std::to_string(size) + " bytes, more than the " +
+                                           std::to_string(MaxFileSize) + " an asset may"};
+    }
+    return lookup;
 }
 
 bool Resources::Exists(std::string_view name)
@@ -212,12 +220,12 @@ std::optional<std::string> Resources::LoadText(std::string_view name)
     if (!file) {
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        Log::Error(Quoted(name) + " could not be read: " + std::strerror(errno));
+    try {
+        return DurableFile::Read(*file, MaxFileSize);
+    } catch (const FileError& failure) {
+        Log::Error(Quoted(name) + " could not be read: " + failure.Reason());
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view name)

@@ -1,15 +1,24 @@
 #include "platform/storage/SettingsFile.hpp"
 
 #include "platform/storage/DurableWrites.hpp"
+#include "platform/storage/FileDescriptor.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <random>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Engine::SettingsFile {
 namespace {
@@ -188,6 +197,70 @@ int Check(sqlite3* db, std::string& findings)
     return SQLITE_OK;
 }
 
+// The system's file layer opens the write-ahead log asking to create it, and then flushes the directory
+// at the log's first flush, whether it was created or was there already: a flush more in every game
+// run. This layer over whichever one is the default opens a log that is there without asking to create
+// it. A log it creates has its directory flushed at once, whether or not a write follows: the next
+// process finds it there and flushes the directory no more, so its name must already be on disk.
+int OpenKeepingTheDirectory(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                            int* outFlags)
+{
+    auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    if ((flags & SQLITE_OPEN_WAL) == 0 || (flags & SQLITE_OPEN_CREATE) == 0 || name == nullptr) {
+        return base->xOpen(base, name, file, flags, outFlags);
+    }
+    int exists = 0;
+    if (base->xAccess(base, name, SQLITE_ACCESS_EXISTS, &exists) == SQLITE_OK && exists != 0 &&
+        base->xOpen(base, name, file, flags & ~SQLITE_OPEN_CREATE, outFlags) == SQLITE_OK) {
+        return SQLITE_OK;
+    }
+    const int code = base->xOpen(base, name, file, flags, outFlags);
+    if (code == SQLITE_OK && DurableWrites::FlushesToDisk()) {
+        // Should this fail, the log's first flush still flushes the directory (it was opened to create).
+        const std::filesystem::path directory = std::filesystem::path(name).parent_path();
+        FileDescriptor handle =
+            FileDescriptor::Open(directory.empty() ? "." : directory, O_RDONLY | O_DIRECTORY);
+        if (handle.IsOpen()) {
+            static_cast<void>(handle.Sync());
+        }
+    }
+    return code;
+}
+
+// The name of that layer over the default one, registered on first use (a test may make another layer
+// the default meanwhile: each gets its own); nothing when it cannot be registered.
+const char* LayerOverDefault()
+{
+    struct Layer {
+        sqlite3_vfs vfs;
+        std::string name;
+    };
+    static std::mutex mutex;
+    static std::vector<std::unique_ptr<Layer>> layers;
+    std::lock_guard lock(mutex);
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    if (base == nullptr) {
+        return nullptr;
+    }
+    for (const auto& layer : layers) {
+        if (layer->vfs.pAppData == base) {
+            return layer->name.c_str();
+        }
+    }
+    auto layer = std::make_unique<Layer>();
+    layer->name = std::string("splitrail-wal-kept-") + base->zName;
+    layer->vfs = *base;
+    layer->vfs.pNext = nullptr;
+    layer->vfs.zName = layer->name.c_str();
+    layer->vfs.pAppData = base;
+    layer->vfs.xOpen = OpenKeepingTheDirectory;
+    if (sqlite3_vfs_register(&layer->vfs, 0) != SQLITE_OK) {
+        return nullptr;
+    }
+    layers.push_back(std::move(layer));
+    return layers.back()->name.c_str();
+}
+
 OpenAttempt TryOpen(const std::filesystem::path& file, Access access, int busyTimeoutMs)
 {
     OpenAttempt attempt;
@@ -197,7 +270,7 @@ OpenAttempt TryOpen(const std::filesystem::path& file, Access access, int busyTi
         SQLITE_OPEN_URI |
         (access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY);
     ClearSystemError();
-    int code = sqlite3_open_v2(Uri(file, access).c_str(), &db, flags, nullptr);
+    int code = sqlite3_open_v2(Uri(file, access).c_str(), &db, flags, LayerOverDefault());
     attempt.connection->db = db;
     if (code != SQLITE_OK) {
         return Fail(std::move(attempt), code, "open");
@@ -256,6 +329,16 @@ OpenAttempt TryOpen(const std::filesystem::path& file, Access access, int busyTi
     }
 
     if (access == Access::ReadWrite) {
+        // The log is left in place when the connection closes, its changes not yet copied into the file:
+        // they are on disk already, and the copy (two flushes) and making the log anew at the next start
+        // (two more) would cost a game run more flushes than its win. The log is copied into the file as
+        // it grows, at SQLite's automatic checkpoints, and read back by every connection opened.
+        int closeCheckpoints = -1;
+        if (sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &closeCheckpoints) != SQLITE_OK ||
+            closeCheckpoints != 1) {
+            return Refuse(std::move(attempt), SQLITE_ERROR, "unusable connection",
+                          "the checkpoint on close could not be turned off");
+        }
         // WAL with a full sync at each commit: a write is on disk when its call returns (unless the process
         // has turned flushing off for its scratch data).
         const char* synchronous =
@@ -325,7 +408,36 @@ OpenAttempt OpenPatiently(const std::filesystem::path& file, std::string& passed
     }
 }
 
-// A lock would only be waited for again: then the main file is read alone at once.
+namespace {
+
+// A copy of the file and its log in a directory of its own under the temporary directory; nothing when it
+// has no log to read or cannot be copied.
+std::optional<std::filesystem::path> PrivateCopy(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path log = file.string() + "-wal";
+    if (!(std::filesystem::file_size(log, error) > 0) || error) {
+        return std::nullopt;
+    }
+    static std::atomic<unsigned> made{0};
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return std::nullopt;
+    }
+    const std::filesystem::path copy =
+        base / ("splitrail-settings-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    if (std::filesystem::create_directory(copy, error) &&
+        std::filesystem::copy_file(file, copy / file.filename(), error) &&
+        std::filesystem::copy_file(log, copy / log.filename(), error)) {
+        return copy;
+    }
+    std::filesystem::remove_all(copy, error);
+    return std::nullopt;
+}
+
+} // namespace
+
+// A lock would only be waited for again: then a copy is read, or the main file alone, at once.
 std::optional<OpenAttempt> OpenForReading(const std::filesystem::path& file, const OpenAttempt& failed,
                                           bool& logUnseen)
 {
@@ -341,6 +453,17 @@ std::optional<OpenAttempt> OpenForReading(const std::filesystem::path& file, con
                 return attempt;
             }
         }
+    }
+    // The changes since the last checkpoint live in the log until the next one: a private copy of the
+    // file and its log, which no other process holds, reads them too.
+    if (auto copy = PrivateCopy(file)) {
+        auto attempt = TryOpen(*copy / file.filename(), Access::ReadOnly, BusyTimeoutMs);
+        if (attempt.outcome == OpenOutcome::Opened) {
+            attempt.connection->privateCopy = std::move(*copy);
+            return attempt;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(*copy, ignored);
     }
     auto attempt = TryOpen(file, Access::Immutable, BusyTimeoutMs);
     if (attempt.outcome != OpenOutcome::Opened) {

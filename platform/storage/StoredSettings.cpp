@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <system_error>
 
 namespace Engine {
@@ -33,6 +34,9 @@ struct Store {
     bool unavailable = false;
     // Set while the file can only be read, with the reason it cannot be written.
     std::optional<std::string> readOnlyCause;
+    // The causes of failures already reported since the store opened: a disk that stays full, or a lock
+    // another process keeps, is one line however many writes it fails.
+    std::set<std::string> reportedCauses;
 };
 
 Store& TheStore()
@@ -103,6 +107,7 @@ bool OpenLocked(Store& store, const std::filesystem::path& file)
     store.path.clear();
     store.unavailable = true;
     store.readOnlyCause.reset();
+    store.reportedCauses.clear();
 
     const std::string subject = "Stored settings file " + file.string();
     std::string passed;
@@ -111,13 +116,15 @@ bool OpenLocked(Store& store, const std::filesystem::path& file)
         bool logUnseen = false;
         auto reading = SettingsFile::OpenForReading(file, attempt, logUnseen);
         if (!reading) {
-            Log::Error(subject + " could not be opened (" + attempt.reason + "); using defaults");
+            Log::Error(subject + " could not be opened (" + attempt.reason +
+                       "); using defaults, and changes are not saved this session");
             return false;
         }
         Log::Error(subject + " cannot be written (" + attempt.cause + "); its stored values are read" +
                    (logUnseen ? " (without the changes still in its write-ahead log)" : "") +
                    ", and changes are not saved this session");
         store.readOnlyCause = attempt.cause;
+        store.reportedCauses.insert(attempt.cause);
         attempt = std::move(*reading);
     } else if (attempt.outcome == OpenOutcome::Corrupt) {
         std::string failure;
@@ -155,26 +162,20 @@ Connection* Ready(Store& store)
     return store.connection.get();
 }
 
-void ReportFailure(const Store& store, const std::string& action, std::string_view key)
+// One line for the failure of the call on the connection that just failed, unless its cause was told.
+void ReportFailure(Store& store, const std::string& failed)
 {
     sqlite3* db = store.connection->db;
-    Log::Error("Stored settings: " + action + " \"" + std::string(key) + "\" in " + store.path.string() +
-               " failed: " + Cause(db, sqlite3_extended_errcode(db)));
-}
-
-void ReportUnavailable(std::string_view action, std::string_view key)
-{
-    Log::Error("Stored settings unavailable: \"" + std::string(key) + "\" not " + std::string(action));
-}
-
-// Whether the store is open for reading only, in which case the write is refused with the reason.
-bool RefusedAsReadOnly(const Store& store, std::string_view action, std::string_view key)
-{
-    if (store.readOnlyCause) {
-        Log::Error("Stored settings: " + std::string(action) + " \"" + std::string(key) + "\" in " +
-                   store.path.string() + " failed: " + *store.readOnlyCause);
+    const std::string cause = Cause(db, sqlite3_extended_errcode(db));
+    if (store.reportedCauses.insert(cause).second) {
+        Log::Error(failed + cause);
     }
-    return store.readOnlyCause.has_value();
+}
+
+void ReportFailure(Store& store, const std::string& action, std::string_view key)
+{
+    ReportFailure(store, "Stored settings: " + action + " \"" + std::string(key) + "\" in " +
+                             store.path.string() + " failed: ");
 }
 
 // Runs one writing statement with the key (and an optional value already bound at 2) to its end.
@@ -189,32 +190,76 @@ bool Execute(Store& store, sqlite3_stmt* statement, const std::string& action, s
     return true;
 }
 
-// Reads the key's value: calls `use` with the statement positioned on the row, if there is one.
-template <typename Use> void Select(std::string_view key, Use&& use)
+// Reads the key's value on an open connection: calls `use` with the statement positioned on the row, if
+// there is one. False, after one error line, when the read failed.
+template <typename Use> bool SelectOn(Store& store, Connection& connection, std::string_view key, Use&& use)
 {
-    auto& store = TheStore();
-    std::lock_guard lock(store.mutex);
-    Connection* connection = Ready(store);
-    if (connection == nullptr) {
-        return;
-    }
-    StatementUse scope(connection->select);
-    BindText(connection->select, 1, key);
+    StatementUse scope(connection.select);
+    BindText(connection.select, 1, key);
     // A read the disk failed once is tried again: a default read in its place would be written back as
     // the player's progress on the next win.
     int code = SQLITE_OK;
     for (int tries = 0; tries <= SettingsFile::Retries; ++tries) {
         ClearSystemError();
-        code = sqlite3_step(connection->select);
+        code = sqlite3_step(connection.select);
         if (!SettingsFile::MayPass(code)) {
             break;
         }
-        sqlite3_reset(connection->select);
+        sqlite3_reset(connection.select);
     }
     if (code == SQLITE_ROW) {
-        use(connection->select);
+        use(connection.select);
     } else if (code != SQLITE_DONE) {
         ReportFailure(store, "reading", key);
+        return false;
+    }
+    return true;
+}
+
+template <typename Use> void Select(std::string_view key, Use&& use)
+{
+    auto& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    if (Connection* connection = Ready(store)) {
+        SelectOn(store, *connection, key, use);
+    }
+}
+
+// The integer under `key` as GetInt reads it; nothing when the read failed.
+std::optional<int> ReadInt(Store& store, Connection& connection, std::string_view key, int defaultValue)
+{
+    int result = defaultValue;
+    const bool read = SelectOn(store, connection, key, [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) {
+            return;
+        }
+        const sqlite3_int64 stored = sqlite3_column_int64(row, 0);
+        if (stored < INT_MIN || stored > INT_MAX) {
+            Log::Error("Stored setting \"" + std::string(key) + "\" holds " + std::to_string(stored) +
+                       ", outside the integer range; using the default");
+            return;
+        }
+        result = static_cast<int>(stored);
+    });
+    return read ? std::optional<int>(result) : std::nullopt;
+}
+
+// Runs one statement of transaction control; false, after one error line, when it failed.
+bool Control(Store& store, const char* sql, std::string_view key)
+{
+    ClearSystemError();
+    if (sqlite3_exec(store.connection->db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ReportFailure(store, "writing", key);
+        return false;
+    }
+    return true;
+}
+
+// Undoes a transaction that did not commit; a failure to is no news beside the one already reported.
+void RollBack(Store& store)
+{
+    if (sqlite3_get_autocommit(store.connection->db) == 0) {
+        sqlite3_exec(store.connection->db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 }
 
@@ -222,12 +267,10 @@ template <typename BindValue> void Upsert(std::string_view key, BindValue&& bind
 {
     auto& store = TheStore();
     std::lock_guard lock(store.mutex);
+    // Where the store could not be opened, or opened for reading only, the line of the open said that
+    // changes are not saved.
     Connection* connection = Ready(store);
-    if (connection == nullptr) {
-        ReportUnavailable("written", key);
-        return;
-    }
-    if (RefusedAsReadOnly(store, "writing", key)) {
+    if (connection == nullptr || store.readOnlyCause) {
         return;
     }
     StatementUse scope(connection->upsert);
@@ -240,25 +283,65 @@ template <typename BindValue> void Upsert(std::string_view key, BindValue&& bind
 
 int StoredSettings::GetInt(std::string_view key, int defaultValue)
 {
-    int result = defaultValue;
-    Select(key, [&](sqlite3_stmt* row) {
-        if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) {
-            return;
-        }
-        const sqlite3_int64 stored = sqlite3_column_int64(row, 0);
-        if (stored < INT_MIN || stored > INT_MAX) {
-            Log::Error("Stored setting \"" + std::string(key) + "\" holds " + std::to_string(stored) +
-                       ", outside the integer range; using the default");
-            return;
-        }
-        result = static_cast<int>(stored);
-    });
-    return result;
+    auto& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Connection* connection = Ready(store);
+    if (connection == nullptr) {
+        return defaultValue;
+    }
+    return ReadInt(store, *connection, key, defaultValue).value_or(defaultValue);
 }
 
 void StoredSettings::SetInt(std::string_view key, int value)
 {
     Upsert(key, [&](sqlite3_stmt* statement) { sqlite3_bind_int64(statement, 2, value); });
+}
+
+int StoredSettings::UpdateInt(std::string_view key, int defaultValue, const std::function<int(int)>& change)
+{
+    auto& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    Connection* connection = Ready(store);
+    if (connection == nullptr) {
+        return defaultValue;
+    }
+    if (store.readOnlyCause) {
+        return ReadInt(store, *connection, key, defaultValue).value_or(defaultValue);
+    }
+    // Immediate: the write lock is taken (waited for while another process holds it) before the read, so
+    // nobody writes between the read and the write.
+    if (!Control(store, "BEGIN IMMEDIATE", key)) {
+        return ReadInt(store, *connection, key, defaultValue).value_or(defaultValue);
+    }
+    const std::optional<int> current = ReadInt(store, *connection, key, defaultValue);
+    if (!current) {
+        RollBack(store);
+        return defaultValue;
+    }
+    int changed = *current;
+    try {
+        changed = change(*current);
+    } catch (...) {
+        RollBack(store);
+        throw;
+    }
+    bool written = false;
+    {
+        StatementUse scope(connection->upsert);
+        BindText(connection->upsert, 1, key);
+        sqlite3_bind_int64(connection->upsert, 2, changed);
+        ClearSystemError();
+        written = sqlite3_step(connection->upsert) == SQLITE_DONE;
+        if (!written) {
+            ReportFailure(store, "writing", key);
+        }
+    }
+    if (!written || !Control(store, "COMMIT", key)) {
+        RollBack(store);
+        return *current;
+    }
+    DurableWrites::Written(store.path);
+    return changed;
 }
 
 std::string StoredSettings::GetString(std::string_view key, std::string_view defaultValue)
@@ -291,11 +374,7 @@ void StoredSettings::DeleteKey(std::string_view key)
     auto& store = TheStore();
     std::lock_guard lock(store.mutex);
     Connection* connection = Ready(store);
-    if (connection == nullptr) {
-        ReportUnavailable("deleted", key);
-        return;
-    }
-    if (RefusedAsReadOnly(store, "deleting", key)) {
+    if (connection == nullptr || store.readOnlyCause) {
         return;
     }
     StatementUse scope(connection->remove);
@@ -308,19 +387,13 @@ void StoredSettings::DeleteAll()
     auto& store = TheStore();
     std::lock_guard lock(store.mutex);
     Connection* connection = Ready(store);
-    if (connection == nullptr) {
-        Log::Error("Stored settings unavailable: nothing deleted");
-        return;
-    }
-    const std::string failed = "Stored settings: deleting every key in " + store.path.string() + " failed: ";
-    if (store.readOnlyCause) {
-        Log::Error(failed + *store.readOnlyCause);
+    if (connection == nullptr || store.readOnlyCause) {
         return;
     }
     StatementUse scope(connection->removeAll);
     ClearSystemError();
     if (sqlite3_step(connection->removeAll) != SQLITE_DONE) {
-        Log::Error(failed + Cause(connection->db, sqlite3_extended_errcode(connection->db)));
+        ReportFailure(store, "Stored settings: deleting every key in " + store.path.string() + " failed: ");
         return;
     }
     DurableWrites::Written(store.path);
@@ -341,6 +414,7 @@ void StoredSettings::Close()
     store.path.clear();
     store.unavailable = false;
     store.readOnlyCause.reset();
+    store.reportedCauses.clear();
 }
 
 std::filesystem::path StoredSettings::Path()

@@ -1,6 +1,7 @@
-// Easing curves of the tweens: each maps the share of a loop that has passed (0..1) onto the share of the
-// change applied, 0 at the start and 1 at the end. A tween without a curve of its own takes the
-// TweenRunner's default (OutQuad unless changed).
+/// @enum Engine::Ease
+/// Easing curves of the tweens: each maps the share of a loop that has passed (0..1) onto the share of the
+/// change applied, 0 at the start and 1 at the end. A tween without a curve of its own takes the
+/// TweenRunner's default (OutQuad unless changed).
 #pragma once
 
 namespace Engine {

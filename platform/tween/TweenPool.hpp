@@ -1,8 +1,9 @@
-// TweenPool: the blocks that running tweens keep their shared state in, all of one size, handed out again
-// as tweens end, so that starting a tween in play allocates nothing once the pool holds what a level runs
-// at once. The TweenRunner opens it and closes it when it goes; a Tween handle may outlive the runner, so
-// a closed pool frees itself once the last block is given back. Internal to the tween service; main
-// thread only, so nothing here is atomic.
+/// @class Engine::TweenPool
+/// TweenPool: the blocks that running tweens keep their shared state in, all of one size, handed out again
+/// as tweens end, so that starting a tween in play allocates nothing once the pool holds what a level runs
+/// at once. The TweenRunner opens it and closes it when it goes; a Tween handle may outlive the runner, so
+/// a closed pool frees itself once the last block is given back. Internal to the tween service; main
+/// thread only, so nothing here is atomic.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,7 @@ public:
 
     /// A free block, or a new one when none is free.
     void* Take();
+    /// Returns a block taken from the pool.
     void Give(void* block) noexcept;
 
 private:
@@ -42,11 +44,15 @@ private:
 /// Gives std::allocate_shared the pool's blocks.
 template <class T> class TweenAllocator {
 public:
+    /// The type allocated.
     using value_type = T;
 
+    /// An allocator drawing from the pool.
     explicit TweenAllocator(TweenPool& pool) noexcept : pool_(&pool) {}
+    /// The same pool for another type.
     template <class U> TweenAllocator(const TweenAllocator<U>& other) noexcept : pool_(other.pool_) {}
 
+    /// One block from the pool (count must be 1).
     T* allocate(std::size_t count)
     {
         static_assert(sizeof(T) <= TweenPool::BlockSize, "a tween's state outgrew TweenPool::BlockSize");
@@ -56,6 +62,7 @@ public:
         }
         return static_cast<T*>(pool_->Take());
     }
+    /// Returns the block.
     void deallocate(T* block, std::size_t count) noexcept
     {
         if (count != 1) {
@@ -65,6 +72,7 @@ public:
         pool_->Give(block);
     }
 
+    /// Equal when they draw from the same pool.
     template <class U> bool operator==(const TweenAllocator<U>& other) const noexcept
     {
         return pool_ == other.pool_;

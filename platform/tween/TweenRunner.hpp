@@ -1,10 +1,11 @@
-// TweenRunner: the runtime's tween service (Runtime::Current().GetService<TweenRunner>()). It owns every
-// running tween and advances each in the frame phase it asked for: fixed-phase tweens in each fixed step,
-// normal ones after Update, late ones after LateUpdate. A tween whose target has been destroyed ends
-// silently, without its completion callback. Tweens made while the runner walks its list (from a
-// completion callback) first advance on the next walk. Their state lives in the runner's TweenPool, with
-// room for ReservedTweens running at once made with the runner, so a tween started in play allocates
-// nothing.
+/// @class Engine::TweenRunner
+/// TweenRunner: the runtime's tween service (Runtime::Current().GetService<TweenRunner>()). It owns every
+/// running tween and advances each in the frame phase it asked for: fixed-phase tweens in each fixed step,
+/// normal ones after Update, late ones after LateUpdate. A tween whose target has been destroyed ends
+/// silently, without its completion callback. Tweens made while the runner walks its list (from a
+/// completion callback) first advance on the next walk. Their state lives in the runner's TweenPool, with
+/// room for ReservedTweens running at once made with the runner, so a tween started in play allocates
+/// nothing.
 #pragma once
 
 #include "platform/loop/Runtime.hpp"
@@ -36,6 +37,7 @@ public:
 
     /// Ends the target's tweens (with complete: at their end values, with callbacks); returns how many.
     int Kill(const Object& target, bool complete = false);
+    /// Kills every tween.
     void KillAll();
     /// Tweens still running.
     int ActiveCount() const;

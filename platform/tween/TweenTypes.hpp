@@ -1,9 +1,11 @@
-// The choices a tween is configured with besides its curve: how its loops follow one another and in
-// which phase of the frame it advances.
+/// @file
+/// The choices a tween is configured with besides its curve: how its loops follow one another and in
+/// which phase of the frame it advances.
 #pragma once
 
 namespace Engine {
 
+/// How the loops of a tween follow one another.
 enum class LoopType {
     /// Every loop starts again from the start value.
     Restart,
@@ -13,6 +15,7 @@ enum class LoopType {
     Incremental
 };
 
+/// Which frame step advances a tween.
 enum class UpdateType {
     /// After Update, with the frame's scaled time.
     Normal,

@@ -1,14 +1,15 @@
-// EventSystem: the per-runtime service (`Runtime::Current().GetService<EventSystem>()`) that routes the
-// host's pointer input to the user interface. The host reports presses, movements and releases as they
-// happen; they are queued and routed in order in the loop's input phase, each to the topmost raycast
-// target under the pointer (Canvas, Graphic), and from there to the first object up the hierarchy with
-// a handler of that kind (EventHandlers.hpp):
-//   press    - enter (if the target changed), press; the pressed object and the drag receiver are kept
-//   movement - exit/enter as the target changes; while pressed, begin-drag once, then drag with `delta`
-//   release  - a movement to the release point first, then release (to the pressed object), click (when
-//              released over it), end-drag, and exit: a lifted finger hovers over nothing
-// Positions are screen pixels, origin at the bottom-left corner, +Y up. Handler failures are contained
-// (one error line each) and the routing goes on.
+/// @class Engine::EventSystem
+/// EventSystem: the per-runtime service (`Runtime::Current().GetService<EventSystem>()`) that routes the
+/// host's pointer input to the user interface. The host reports presses, movements and releases as they
+/// happen; they are queued and routed in order in the loop's input phase, each to the topmost raycast
+/// target under the pointer (Canvas, Graphic), and from there to the first object up the hierarchy with
+/// a handler of that kind (EventHandlers.hpp):
+///   press    - enter (if the target changed), press; the pressed object and the drag receiver are kept
+///   movement - exit/enter as the target changes; while pressed, begin-drag once, then drag with `delta`
+///   release  - a movement to the release point first, then release (to the pressed object), click (when
+///              released over it), end-drag, and exit: a lifted finger hovers over nothing
+/// Positions are screen pixels, origin at the bottom-left corner, +Y up. Handler failures are contained
+/// (one error line each) and the routing goes on.
 #pragma once
 
 #include "platform/core/Ref.hpp"
@@ -33,20 +34,27 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
+    ///@{
     /// Host input, queued for the next input phase. A position that is not finite is refused (warning).
     void PointerDown(int pointerId, Vector2 position);
     void PointerMove(int pointerId, Vector2 position);
     void PointerUp(int pointerId, Vector2 position);
+    ///@}
 
     /// Routes everything queued, in order; the loop calls it in the input phase.
     void Process();
+    /// Inputs waiting for the next input phase.
     int QueuedCount() const { return static_cast<int>(queue_.size()); }
 
     /// One host report, as queued and routed.
     enum class Kind { Down, Move, Up };
+    /// One host report.
     struct Input {
+        /// Press, move or release.
         Kind kind;
+        /// The host's id of the finger or mouse.
         int pointerId;
+        /// Screen position in pixels.
         Vector2 position;
     };
     /// What the last input phase routed, in order, kept until the next one: the immediate-mode GUI
@@ -67,6 +75,7 @@ public:
 
     /// Pixels a pressed pointer must travel before drags begin; 0 (default): every movement drags.
     float DragThreshold() const { return dragThreshold_; }
+    /// Sets DragThreshold.
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
 
 private:
@@ -105,7 +114,7 @@ private:
     std::vector<Pointer> pointers_;
     std::function<bool(Vector2)> pressClaim_;
     std::vector<int> claimedPointers_;
-    // Working storage kept from one event to the next, so routing a drag allocates nothing.
+    /// Working storage kept from one event to the next, so routing a drag allocates nothing.
     mutable std::vector<Hit> hits_;
     mutable std::vector<const Graphic*> graphics_;
     mutable std::vector<GameObject*> objects_;

@@ -1,6 +1,7 @@
-// EventTrigger: turns pointer notifications on its object into scene events. Each entry pairs a kind of
-// notification with a callback; every entry of the kind that arrived is invoked, in list order, with the
-// pointer event data. A callback that destroys the trigger ends the notification after its call.
+/// @class Engine::EventTrigger
+/// EventTrigger: turns pointer notifications on its object into scene events. Each entry pairs a kind of
+/// notification with a callback; every entry of the kind that arrived is invoked, in list order, with the
+/// pointer event data. A callback that destroys the trigger ends the notification after its call.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
@@ -14,6 +15,7 @@
 
 namespace Engine {
 
+/// The pointer notifications an EventTrigger entry can answer.
 enum class EventTriggerType {
     PointerEnter,
     PointerExit,
@@ -25,6 +27,7 @@ enum class EventTriggerType {
     EndDrag
 };
 
+/// The names a scene file gives the values.
 constexpr std::array<std::string_view, 8> EnumNames(EventTriggerType)
 {
     return {"PointerEnter", "PointerExit", "PointerDown", "PointerUp",
@@ -41,10 +44,14 @@ class EventTrigger : public Behaviour,
                      public IDragHandler,
                      public IEndDragHandler {
 public:
+    /// One notification and the event it raises.
     struct Entry {
+        /// The notification answered.
         EventTriggerType eventID = EventTriggerType::PointerClick;
+        /// Raised with the notification's data.
         SceneEvent<PointerEventData&> callback;
 
+        /// The fields the scene file sets.
         template <class V> void Reflect(V& v)
         {
             v("eventID", eventID);
@@ -52,8 +59,10 @@ public:
         }
     };
 
+    /// The entries, in order: every entry of a notification raises its event.
     std::vector<Entry> triggers;
 
+    /// The fields the scene file sets.
     template <class V> void Reflect(V& v)
     {
         v("triggers", triggers);
@@ -61,6 +70,8 @@ public:
                        IPointerClickHandler, IBeginDragHandler, IDragHandler, IEndDragHandler>(v, *this);
     }
 
+    ///@{
+    /// Raises the entries of that notification.
     void OnPointerEnter(PointerEventData& eventData) override
     {
         Raise(EventTriggerType::PointerEnter, eventData);
@@ -81,6 +92,7 @@ public:
     void OnBeginDrag(PointerEventData& eventData) override { Raise(EventTriggerType::BeginDrag, eventData); }
     void OnDrag(PointerEventData& eventData) override { Raise(EventTriggerType::Drag, eventData); }
     void OnEndDrag(PointerEventData& eventData) override { Raise(EventTriggerType::EndDrag, eventData); }
+    ///@}
 
 private:
     void Raise(EventTriggerType type, PointerEventData& eventData);

@@ -231,6 +231,21 @@ TEST(Executable, AFailureALevelFileCausesEndsWithOneLineNotAnAbort)
     }
 }
 
+TEST(Executable, ALevelFileTooBigForAnAssetIsOneLocatedLineAndNeverReadIn)
+{
+    AssetsCopy assets;
+    std::filesystem::resize_file(std::filesystem::path(assets.Path()) / "levels/Level01.json",
+                                 std::uintmax_t{3} << 30);
+    TempDir data;
+    const Finished run =
+        RunGame({"--headless", "--autoplay", "--assets", assets.Path(), "--data-dir", data.Path().string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.Has("field 'levels[0]': template 'levels/Level01': not read: it holds 3221225472 bytes, "
+                        "more than the 4194304 an asset may"))
+        << run.Last();
+    EXPECT_FALSE(run.Has("bad_alloc"));
+}
+
 TEST(Executable, AScreenshotThatCannotBeWrittenFails)
 {
     if (!std::filesystem::exists("/dev/full")) {

@@ -119,6 +119,23 @@ TEST(LevelTools, ValidateGivesOneLocatedLineForEachFaultOfALevelFile)
                R"({"instance": "prefabs/Track", "overrides": {"Spline":
                    {"nodes": [[0, 0, 0], [0, 0, 60], [1.3e11, 0, 120]]}}})"),
          "the game reported: RailTrack on 'Track': a curve "},
+        // What the bot runs into names the object and field to change, not the level.
+        {"UnreachableGate", Level(Gate(R"({"Shape": {"type": 3}, "TrackPlacement": {"distance": 40}})")),
+         "object 'Small/Pieces/GateSpread': component 'Shape': field 'type': 3: the legs reach leg positions "
+         "-1 to 1 (the runner's offset), so no leg position passes the gate"},
+        {"GatesTooClose",
+         Level(R"({"instance": "prefabs/GateClosed", "overrides": {"TrackPlacement": {"distance": 40}}},
+                  {"instance": "prefabs/GateSpread", "overrides": {"TrackPlacement": {"distance": 40.5}}})"),
+         "object 'Small/Pieces/GateSpread': component 'TrackPlacement': field 'distance': the gate threw the "
+         "runner back 1 time: at 40.5 it is 0.5 after the gate 'Small/Pieces/GateClosed' (at 40.0), too "
+         "close "
+         "for the legs to change from -1 to 1"},
+        {"StandingStill",
+         Level(Gate(R"({"TrackPlacement": {"distance": 40}})"), R"({"instance": "prefabs/FinishLine"})",
+               R"({"instance": "prefabs/Runner", "overrides": {"Player": {"moveSpeed": 0}}})"),
+         "object 'Small/Runner': component 'Player': field 'moveSpeed': 0: the runner never moves forward "
+         "(it "
+         "must be above 0)"},
         {"NothingToDo", Level(""),
          "object 'Small': won without steering: nothing on the track asks the legs to move"},
     };
@@ -205,6 +222,41 @@ TEST(LevelTools, APreviewOfALevelThatDoesNotLoadIsOneLine)
         run.Has("Template file '" + (dir / "Bad.json").string() + "': object 'Bad': unknown field 'colour'"))
         << run.Last();
     EXPECT_FALSE(std::filesystem::exists(dir / "bad.png"));
+}
+
+TEST(LevelTools, AFileThatIsNoLevelFileIsOneLineWhateverItsSizeOrKind)
+{
+    TempDir dir;
+    const auto huge = dir / "Huge.json";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, std::uintmax_t{3} << 30);
+    struct Case {
+        std::string file;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {huge.string(), "it holds 3221225472 bytes, more than the 4194304 allowed"},
+        {"/dev/zero", "not a regular file"},
+        {dir.Path().string(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = "Template file '" + c.file + "': cannot be read: " + c.reason;
+        for (const std::vector<std::string>& tool :
+             {std::vector<std::string>{"validate", c.file},
+              std::vector<std::string>{"preview", c.file, "--out", (dir / "p.png").string()}}) {
+            SCOPED_TRACE(tool[0] + " " + c.file);
+            std::vector<std::string> arguments = tool;
+            arguments.insert(arguments.end(), {"--assets", Assets});
+            TempDir data;
+            if (tool[0] == "validate") {
+                arguments.insert(arguments.end(), {"--data-dir", (data / "d").string()});
+            }
+            const Finished run = RunGame(arguments);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), line), 1) << run.Last();
+            EXPECT_FALSE(run.Has("bad_alloc"));
+        }
+    }
 }
 
 } // namespace

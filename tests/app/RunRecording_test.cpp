@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <regex>
@@ -143,6 +144,22 @@ TEST_F(RunRecordingTest, ARecordingThatCannotBeReadIsOneLineNamingTheFileAndTheL
         EXPECT_EQ(replay.exitCode, 1) << line;
         EXPECT_TRUE(replay.Has("Recording '" + recording.string() + "': " + line)) << replay.Last();
     }
+}
+
+TEST_F(RunRecordingTest, ARecordingTooBigOrNoFileIsOneLineAndNeverReadIn)
+{
+    std::ofstream(recording, std::ios::trunc).close();
+    std::filesystem::resize_file(recording, std::uintmax_t{3} << 30);
+    const Finished huge = Replay();
+    EXPECT_EQ(huge.exitCode, 1);
+    EXPECT_EQ(huge.Last(),
+              "Recording '" + recording.string() +
+                  "': cannot be read: it holds 3221225472 bytes, more than the 67108864 allowed");
+    std::filesystem::remove(recording);
+    ASSERT_EQ(::mkfifo(recording.c_str(), 0600), 0);
+    const Finished fifo = Replay();
+    EXPECT_EQ(fifo.exitCode, 1);
+    EXPECT_EQ(fifo.Last(), "Recording '" + recording.string() + "': cannot be read: not a regular file");
 }
 
 } // namespace

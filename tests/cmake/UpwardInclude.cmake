@@ -1,6 +1,7 @@
-# Compiles one-line sources in each layer's own include context, the include paths its sources are built
-# with: a header of the layer itself must compile, and a header of every layer it may not include must
-# fail as not found. That is the build's own refusal, not a convention a scan can only report.
+# Compiles one-line sources in each built layer's own include context, the include paths its sources are
+# built with: a header of the layer itself must compile, a header of every layer it may not include must
+# fail as not found, and a header of every outside family it does not see must fail on the layer's own
+# blocking header. That is the build's own refusal, not a convention a scan can only report.
 #   cmake -DRULES=<LayerRules.cmake> -DSOURCE_DIR=<source> -DSCRATCH=<dir> -DCOMPILER=<c++>
 #         -DINCLUDE_ROOTS=<build>/include -P UpwardInclude.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -35,7 +36,7 @@ endfunction()
 
 set(failures "")
 set(checked 0)
-foreach(layer IN LISTS SPLITRAIL_LAYERS)
+foreach(layer IN LISTS SPLITRAIL_BUILT_LAYERS)
   first_header(${layer} own)
   if(NOT own)
     continue()
@@ -66,6 +67,26 @@ foreach(layer IN LISTS SPLITRAIL_LAYERS)
       elseif(NOT output MATCHES "${header}: No such file or directory")
         list(APPEND failures "${layer} including ${header} failed, but not as a missing header:\n${output}")
       endif()
+    endif()
+  endforeach()
+  # A layer of headers only is compiled in its users' contexts alone, each with its own blocking.
+  if(NOT SPLITRAIL_LAYER_BLOCKS_${layer})
+    continue()
+  endif()
+  foreach(family IN LISTS SPLITRAIL_HEADER_FAMILIES)
+    if(family IN_LIST SPLITRAIL_LAYER_SEES_${layer})
+      continue()
+    endif()
+    set(probe ${SPLITRAIL_FAMILY_PROBE_${family}})
+    set(source ${SCRATCH}/${layer}_includes_${family}.cpp)
+    file(WRITE ${source} "#include <${probe}>\n")
+    execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only ${flags} ${source}
+      RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    math(EXPR checked "${checked} + 1")
+    if(result EQUAL 0)
+      list(APPEND failures "${layer} compiles an include of <${probe}> (it does not see ${family})")
+    elseif(NOT output MATCHES "the ${layer} layer may not include <${probe}>")
+      list(APPEND failures "${layer} including <${probe}> failed, but not on its blocking header:\n${output}")
     endif()
   endforeach()
 endforeach()

@@ -1,7 +1,7 @@
 #include "debug/GUIDebugger.hpp"
 
 #include "debug/DebugState.hpp"
-#include "platform/imgui/GuiFixture.hpp"
+#include "platform/gui/GuiFixture.hpp"
 #include "platform/storage/Resources.hpp"
 #include "support/TempDir.hpp"
 

@@ -2,7 +2,7 @@
 #include "game/DebugWatches.hpp"
 
 #include "debug/DebugLayer.hpp"
-#include "platform/imgui/GUI.hpp"
+#include "platform/gui/GUI.hpp"
 #include "platform/scene/SceneManager.hpp"
 #include "platform/storage/Resources.hpp"
 #include "platform/storage/StoredSettings.hpp"

@@ -78,4 +78,15 @@ TEST_F(LevelProgressTest, JumpingToALevelStoresTheCounterBelowIt)
         << "a win on the last level a jump reaches stays positive";
 }
 
+TEST_F(LevelProgressTest, AStoredWinAddsOneToWhatIsStoredNowAndHoldsAtTheLargestCounter)
+{
+    EXPECT_EQ(LevelProgress::StoreWin(), LevelProgress(1)) << "from no counter";
+    StoredSettings::SetInt("Level", 41);
+    EXPECT_EQ(LevelProgress::StoreWin(), LevelProgress(42)) << "read again, not taken from before";
+    EXPECT_EQ(LevelProgress::Stored(), LevelProgress(42));
+    LevelProgress(Max).Store();
+    EXPECT_EQ(LevelProgress::StoreWin(), LevelProgress(Max));
+    EXPECT_EQ(LevelProgress::Stored(), LevelProgress(Max));
+}
+
 } // namespace

@@ -128,6 +128,40 @@ const bool raceRegistered = RegisterAct("settings-race", [](int argc, char** arg
     return 0;
 });
 
+// settings-wins DATA_DIR GO_FILE KEY COUNT: says "ready", waits until GO_FILE exists, then adds one to
+// the integer under KEY COUNT times, as a win does, each in its own call; prints "done" or the first
+// error line.
+const bool winsRegistered = RegisterAct("settings-wins", [](int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: settings-wins DATA_DIR GO_FILE KEY COUNT\n");
+        return 2;
+    }
+    std::vector<std::string> errors;
+    const int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view text) {
+        if (level == Engine::LogLevel::Error) {
+            errors.emplace_back(text);
+        }
+    });
+    Engine::Log::SetStderrEnabled(false);
+    Engine::Application::SetPersistentDataPath(argv[1]);
+    // Opened before the start, so that the processes meet at their writes, not at creating the file.
+    Engine::StoredSettings::GetInt(argv[3]);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!std::filesystem::exists(argv[2]) && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    for (int i = std::stoi(argv[4]); i > 0; --i) {
+        Engine::StoredSettings::UpdateInt(argv[3], 0, [](int counter) { return counter + 1; });
+    }
+    std::printf("%s\n", errors.empty() ? "done" : ("failed: " + errors.front()).c_str());
+    std::fflush(stdout);
+    Engine::StoredSettings::Close();
+    Engine::Log::RemoveSink(sink);
+    return 0;
+});
+
 // settings-read-only DATA_DIR: uses a store this process may only read. Run as root, it first becomes
 // the unprivileged "nobody", to whom permissions apply. Prints "level N" for each read of "Level" (before
 // and after trying to write it), every log line, and "done".

@@ -72,6 +72,7 @@ struct State {
     sqlite3_vfs* real = nullptr;
     sqlite3_vfs vfs{};
     long counted[2] = {0, 0};
+    long syncs = 0;
     bool armed = false;
     bool persistent = false;
     long failAt = 0;
@@ -81,6 +82,8 @@ struct State {
     // The errno of the last operation when it was one we failed, for xGetLastError.
     int injectedErrno = 0;
     std::vector<std::string> injected;
+    bool recording = false;
+    std::vector<SqliteFaultVfs::Operation> recorded;
 };
 
 State& TheState()
@@ -115,6 +118,7 @@ int Inject(Op op, const char* file)
     const OpFacts facts = Facts(op);
     ++state.counted[0];
     state.counted[1] += facts.needsSpace ? 1 : 0;
+    state.syncs += op == Op::Sync ? 1 : 0;
     state.injectedErrno = 0;
     if (!state.armed || (state.fault == SqliteFaultVfs::Fault::Full && !facts.needsSpace)) {
         return SQLITE_OK;
@@ -173,12 +177,28 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
     return RealMethods(file).xRead(Real(file), buffer, amount, offset);
 }
 
+// Notes an operation that went through, while recording.
+void Note(SqliteFaultVfs::Operation::Kind kind, const char* file, sqlite3_int64 offset,
+          std::string bytes = {})
+{
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    if (state.recording && file != nullptr) {
+        state.recorded.push_back({kind, file, offset, std::move(bytes)});
+    }
+}
+
 int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset)
 {
     if (const int code = Inject(Op::Write, Wrapper(file)->name)) {
         return code;
     }
-    return RealMethods(file).xWrite(Real(file), buffer, amount, offset);
+    const int code = RealMethods(file).xWrite(Real(file), buffer, amount, offset);
+    if (code == SQLITE_OK) {
+        Note(SqliteFaultVfs::Operation::Kind::Write, Wrapper(file)->name, offset,
+             std::string(static_cast<const char*>(buffer), static_cast<std::size_t>(amount)));
+    }
+    return code;
 }
 
 int Truncate(sqlite3_file* file, sqlite3_int64 size)
@@ -186,7 +206,11 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size)
     if (const int code = Inject(Op::Truncate, Wrapper(file)->name)) {
         return code;
     }
-    return RealMethods(file).xTruncate(Real(file), size);
+    const int code = RealMethods(file).xTruncate(Real(file), size);
+    if (code == SQLITE_OK) {
+        Note(SqliteFaultVfs::Operation::Kind::Truncate, Wrapper(file)->name, size);
+    }
+    return code;
 }
 
 int Sync(sqlite3_file* file, int flags)
@@ -194,7 +218,11 @@ int Sync(sqlite3_file* file, int flags)
     if (const int code = Inject(Op::Sync, Wrapper(file)->name)) {
         return code;
     }
-    return RealMethods(file).xSync(Real(file), flags);
+    const int code = RealMethods(file).xSync(Real(file), flags);
+    if (code == SQLITE_OK) {
+        Note(SqliteFaultVfs::Operation::Kind::Sync, Wrapper(file)->name, 0);
+    }
+    return code;
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size)
@@ -427,6 +455,8 @@ SqliteFaultVfs::SqliteFaultVfs()
     state.armed = false;
     state.badOffset = -1;
     state.injected.clear();
+    state.recording = false;
+    state.recorded.clear();
     if (sqlite3_vfs_register(&state.vfs, 1) != SQLITE_OK) {
         throw std::runtime_error("SqliteFaultVfs: could not register");
     }
@@ -474,6 +504,7 @@ void SqliteFaultVfs::Clear()
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
     state.counted[0] = state.counted[1] = 0;
+    state.syncs = 0;
     state.armed = false;
     state.badOffset = -1;
 }
@@ -483,6 +514,28 @@ long SqliteFaultVfs::Operations(Fault fault) const
     auto& state = TheState();
     std::lock_guard lock(state.mutex);
     return state.counted[Index(fault)];
+}
+
+void SqliteFaultVfs::Record(bool on)
+{
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    if (on) {
+        state.recorded.clear();
+    }
+    state.recording = on;
+}
+
+const std::vector<SqliteFaultVfs::Operation>& SqliteFaultVfs::Recorded() const
+{
+    return TheState().recorded;
+}
+
+long SqliteFaultVfs::Syncs() const
+{
+    auto& state = TheState();
+    std::lock_guard lock(state.mutex);
+    return state.syncs;
 }
 
 const std::vector<std::string>& SqliteFaultVfs::Injected() const

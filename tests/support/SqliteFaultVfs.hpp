@@ -35,6 +35,22 @@ public:
 
     /// The operations `fault` would count, done since the last FailOnce, FailFrom or Clear.
     long Operations(Fault fault) const;
+    /// The flushes to disk asked for since the last Clear.
+    long Syncs() const;
+
+    /// A change or a flush a file got, for replaying into the states a power cut can leave.
+    struct Operation {
+        enum class Kind { Write, Truncate, Sync };
+        Kind kind;
+        /// The file's path as SQLite named it.
+        std::string file;
+        /// Where a write starts, or the size a file is cut to.
+        long long offset = 0;
+        std::string bytes;
+    };
+    /// Starts recording every write, truncation and flush (forgetting those recorded before), or stops.
+    void Record(bool on);
+    const std::vector<Operation>& Recorded() const;
     /// One description ("xWrite settings.sqlite-wal") of each operation failed so far.
     const std::vector<std::string>& Injected() const;
 };

@@ -192,6 +192,7 @@ protected:
         try {
             host = std::make_unique<DesktopHost>(GetParam().openedWidth, GetParam().openedHeight,
                                                  "splitrail test", true);
+            host->SetLetterboxed(true); // as the game asks
         } catch (const DisplayError& error) {
             GTEST_SKIP() << "no offscreen GL 3.3 context here: " << error.what();
         }

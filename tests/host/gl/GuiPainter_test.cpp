@@ -1,7 +1,7 @@
 #include "host/gl/GuiPainter.hpp"
 
-#include "platform/imgui/GUI.hpp"
-#include "platform/imgui/Layout.hpp"
+#include "platform/gui/GUI.hpp"
+#include "platform/gui/Layout.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"

@@ -34,9 +34,13 @@ private:
 
 class ApplicationTest : public ::testing::Test {
 protected:
-    ApplicationTest() : previous_(Application::PersistentDataPath()) {}
+    ApplicationTest() : previous_(Application::PersistentDataPath()), previousName_(Application::Name())
+    {
+        Application::SetName("splitrail");
+    }
     ~ApplicationTest() override
     {
+        Application::SetName(previousName_);
         Application::SetPersistentDataPath(previous_);
         Application::SetEditor(false);
     }
@@ -46,7 +50,38 @@ protected:
 
 private:
     std::filesystem::path previous_;
+    std::string previousName_;
 };
+
+// A program built on the library writes under its own name, never under the game's.
+TEST(ApplicationNameTest, TheDefaultNameIsTheExecutablesFileName)
+{
+    EXPECT_EQ(Application::Name(), std::filesystem::read_symlink("/proc/self/exe").filename().string());
+}
+
+TEST_F(ApplicationTest, TheNameNamesTheDefaultDataDirectory)
+{
+    ScopedEnvironment xdg("XDG_DATA_HOME", (dir / "xdg").c_str());
+    Application::SetPersistentDataPath({});
+    Application::SetName("rockfall");
+    EXPECT_EQ(Application::PersistentDataPath(), dir / "xdg" / "rockfall");
+    // A chosen directory stays chosen whatever the name.
+    Application::SetPersistentDataPath(dir / "chosen");
+    Application::SetName("other");
+    EXPECT_EQ(Application::PersistentDataPath(), dir / "chosen");
+}
+
+TEST_F(ApplicationTest, ANameThatIsNotAPlainFileNameIsRefused)
+{
+    for (const char* name : {"", ".", "..", "../escape", "a/b", "/abs"}) {
+        SCOPED_TRACE(name);
+        Application::SetName(name);
+        EXPECT_EQ(Application::Name(), "splitrail");
+    }
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Error).size(), 6u);
+    EXPECT_EQ(log.Texts(Engine::LogLevel::Error)[3],
+              "Application name \"../escape\" refused: it must be a plain file name");
+}
 
 TEST_F(ApplicationTest, TheDataDirectoryFollowsXdgDataHomeAndIsCreatedOnFirstUse)
 {

@@ -117,8 +117,15 @@ TEST(QuaternionLookRotation, AxesGiveTheMatchingYaw)
 TEST(QuaternionLookRotation, ForwardFollowsTheDirectionAndUpStaysInItsPlane)
 {
     const std::vector<std::pair<Vector3, Vector3>> cases = {
-        {{1, 2, 3}, Vector3::Up()}, {{-4, 0.5f, -1}, Vector3::Up()}, {{0, -1, 0.01f}, Vector3::Up()},
-        {{3, 0, 0}, {0, 1, 1}},     {{0.2f, 0.3f, -5}, {1, 1, 0}},   {{-1, -1, -1}, Vector3::Right()},
+        {{1, 2, 3}, Vector3::Up()},
+        {{-4, 0.5f, -1}, Vector3::Up()},
+        {{0, -1, 0.01f}, Vector3::Up()},
+        {{3, 0, 0}, {0, 1, 1}},
+        {{0.2f, 0.3f, -5}, {1, 1, 0}},
+        {{-1, -1, -1}, Vector3::Right()},
+        // Lengths far from 1 either way: the basis is handed over unnormalised.
+        {{3e5f, -1e5f, 2e5f}, {0, 4e4f, 1e4f}},
+        {{2e-2f, 1e-2f, -3e-2f}, {0, 3e-2f, 0}},
     };
     for (const auto& [direction, up] : cases) {
         Quaternion q = Quaternion::LookRotation(direction, up);

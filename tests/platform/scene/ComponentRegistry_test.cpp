@@ -1,5 +1,7 @@
 #include "platform/scene/ComponentRegistry.hpp"
 
+#include "platform/core/TypeName.hpp"
+
 #include "SceneTestTypes.hpp"
 #include "support/RuntimeFixture.hpp"
 
@@ -71,6 +73,26 @@ TEST_F(ComponentRegistryTest, ATakenNameIsRefusedWithAnErrorLine)
     EXPECT_NE(log.Texts(LogLevel::Error)[0].find("Component type 'SceneTestRunner' is registered twice"),
               std::string::npos);
     EXPECT_NE(dynamic_cast<SceneTestRunner*>(ComponentRegistry::Create("SceneTestRunner").get()), nullptr);
+}
+
+// Two classes of one name in one program (a game's Player and a user's own) share their type
+// information, so only where each was registered tells them apart: never a silent swap.
+TEST_F(ComponentRegistryTest, TwoClassesOfOneNameAreOneLineNamingBothFiles)
+{
+    EXPECT_TRUE(ComponentRegistry::Register<SceneTestImpostor>("SceneTestTwin", "/src/game/Twin.cpp"));
+    EXPECT_TRUE(ComponentRegistry::Register<SceneTestImpostor>("SceneTestTwin", "/src/game/Twin.cpp"))
+        << "the same registration again is the same class";
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+
+    EXPECT_FALSE(ComponentRegistry::Register<SceneTestImpostor>("SceneTestTwin", "/home/me/mine/Twin.cpp"));
+    const std::string name = DemangledName(typeid(SceneTestImpostor).name());
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Component type 'SceneTestTwin' is registered twice, by two different "
+                                       "classes: " +
+                                       name + " (game/Twin.cpp) and " + name +
+                                       " (mine/Twin.cpp); the second is ignored (rename one, or give it a "
+                                       "namespace of its own)."});
+    EXPECT_EQ(ComponentRegistry::Find("SceneTestTwin")->origin, "/src/game/Twin.cpp");
 }
 
 } // namespace

@@ -86,10 +86,15 @@ protected:
 TEST_F(SceneReaderTest, ChildrenNestedThousandsDeepAreRefusedWithoutOverflowingTheStack)
 {
     const std::string text = Chain(10000);
-    EXPECT_EQ(
-        Refusal(text),
-        Line(fmt::format("not valid JSON: lists and objects nested deeper than 1024 at line 1, column {}",
-                         NthOpening(text, 1025) + 1)));
+    // Each object opens two: itself and its children; the one too deep is the first child of the 511th.
+    std::string path;
+    for (int i = 0; i < 511; ++i) {
+        path += "n/";
+    }
+    EXPECT_EQ(Refusal(text),
+              Line(fmt::format("object '{}#0': not valid JSON: lists and objects nested deeper than 1024 at "
+                               "line 1, column {}",
+                               path, NthOpening(text, 1025) + 1)));
 }
 
 TEST_F(SceneReaderTest, ObjectsNestedPastTheLimitAreRefusedAtTheFirstTooDeep)
@@ -114,7 +119,9 @@ TEST_F(SceneReaderTest, AFieldValueNestedAHundredThousandDeepIsRefusedBeforePars
     const std::string text = Runner(R"({"numbers": )" + Nested(100000, "1") + "}");
     EXPECT_EQ(
         Refusal(text),
-        Line(fmt::format("not valid JSON: lists and objects nested deeper than 1024 at line 1, column {}",
+        Line(fmt::format("object 'Root': component 'SceneTestRunner': field 'numbers[0][0][0][0][0][0][0]"
+                         "[0]...': not valid JSON: lists and objects nested deeper than 1024 at line 1, "
+                         "column {}",
                          NthOpening(text, 1025) + 1)));
 }
 
@@ -145,8 +152,28 @@ TEST_F(SceneReaderTest, ANumberBeyondADoubleIsLocatedByLineColumnAndKeys)
     const std::string text =
         "{\"objects\": [{\"name\": \"A\"},\n  {\"name\": \"Root\", \"components\": "
         "[{\"type\": \"SceneTestRunner\",\n    \"fields\": {\"offset\": [0, -1e400, 0]}}]}]}";
-    EXPECT_EQ(Refusal(text), Line("not valid JSON: number overflow parsing '-1e400' at line 3, column 30 "
+    EXPECT_EQ(Refusal(text), Line("object 'Root': component 'SceneTestRunner': field 'offset[1]': not valid "
+                                  "JSON: number overflow parsing '-1e400' at line 3, column 30 "
                                   "(objects[1].components[0].fields.offset[1])"));
+    // In an instance's overrides, below a child, and where the object's name is not read yet.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"objects": [{"name": "Level", "children": [{"name": "Pieces", "children": [{"instance":
+            "prefabs/Gate", "overrides": {"TrackPlacement": {"distance": 1e999}}}]}]}]})",
+         "object 'Level/Pieces/Gate': component 'TrackPlacement': field 'distance'"},
+        {R"({"objects": [{"children": [], "transform": {"position": [0, 1e400, 0]}, "name": "Late"}]})",
+         "object '#0': field 'transform.position[1]'"},
+        {R"({"objects": [{"name": "A", "components": [{"fields": {"speed": 1e400}, "type": "Later"}]}]})",
+         "object 'A': component '#0': field 'speed'"},
+        {R"({"objects": [{"name": "A", "tag": 1e400}]})", "object 'A': field 'tag'"},
+    };
+    for (const auto& [file, where] : cases) {
+        const auto lines = Refusal(file);
+        ASSERT_EQ(lines.size(), 1u) << file;
+        EXPECT_TRUE(lines[0].starts_with("Scene file 'scenes/Bad.json': " + where +
+                                         ": not valid JSON: number "
+                                         "overflow parsing"))
+            << lines[0];
+    }
 }
 
 TEST_F(SceneReaderTest, ADirectoryInPlaceOfAFileIsNotARegularFile)

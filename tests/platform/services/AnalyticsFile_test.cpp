@@ -120,10 +120,13 @@ TEST_F(AnalyticsFileTest, AFileThatCannotBeOpenedIsReportedNotThrown)
 {
     const auto unreachable = directory / "missing" / AnalyticsFile::FileName;
     AnalyticsFile file(unreachable);
-    EXPECT_NO_THROW(file.Send(AnalyticsReport::Started("1")));
+    for (int report = 0; report < 5; ++report) {
+        EXPECT_NO_THROW(file.Send(AnalyticsReport::Started("1")));
+    }
     const std::string expected =
         "Analytics: couldn't open " + unreachable.string() + ": No such file or directory";
-    EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{expected, expected}));
+    EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{expected}))
+        << "one cause, one line, however many reports it costs";
     // Once the directory exists the next report gets through.
     std::filesystem::create_directory(directory / "missing");
     file.Send(AnalyticsReport::Started("1"));
@@ -197,7 +200,7 @@ TEST_F(AnalyticsFileTest, ALinkOrASpecialFileInPlaceOfTheFileIsNeitherFollowedNo
             file.Send(AnalyticsReport::Started("2"));
         }
         const std::string expected = "Analytics: couldn't open " + path.string() + ": " + c.reason;
-        EXPECT_EQ(log.Texts(), (std::vector<std::string>{expected, expected}));
+        EXPECT_EQ(log.Texts(), (std::vector<std::string>{expected}));
         EXPECT_EQ(Read(elsewhere), content);
         EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
         std::filesystem::remove(path);

@@ -71,7 +71,8 @@ TEST_F(DurableWritesTest, AStoredSettingThatIsNotWrittenIsNotReported)
         sqlite3_close(other);
     }
     EXPECT_TRUE(recorder.Files().empty());
-    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
+    // Two failed writes, one cause: one line.
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
 }
 
 TEST_F(DurableWritesTest, AnAnalyticsLineIsReportedOnceItIsSynced)

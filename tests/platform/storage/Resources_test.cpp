@@ -122,6 +122,28 @@ TEST_F(ResourcesTest, AMissingResourceIsOneLineAndExistsSaysNoQuietly)
               "Resource \"names\" is not a file in " + std::filesystem::canonical(assets).string());
 }
 
+TEST_F(ResourcesTest, AFileTooBigForAnAssetIsOneLineAndNeverReadIn)
+{
+    // Sparse: gigabytes that take no room on the disk.
+    for (const std::uintmax_t size : {std::uintmax_t{Resources::MaxFileSize} + 1, std::uintmax_t{3} << 30}) {
+        SCOPED_TRACE(size);
+        log.Clear();
+        WriteFile(assets / "levels" / "Huge.json", "");
+        std::filesystem::resize_file(assets / "levels" / "Huge.json", size);
+        EXPECT_EQ(Resources::LoadJson("levels/Huge.json"), std::nullopt);
+        EXPECT_EQ(OnlyError(), "Resource \"levels/Huge.json\" could not be read: it holds " +
+                                   std::to_string(size) + " bytes, more than the " +
+                                   std::to_string(Resources::MaxFileSize) + " allowed");
+        EXPECT_EQ(Resources::Find("levels/Huge.json").state, Resources::Lookup::State::TooBig);
+    }
+    WriteFile(assets / "levels" / "Largest.json", "");
+    std::filesystem::resize_file(assets / "levels" / "Largest.json", Resources::MaxFileSize);
+    log.Clear();
+    EXPECT_EQ(Resources::LoadText("levels/Largest.json")->size(), Resources::MaxFileSize);
+    EXPECT_EQ(Resources::Find("levels/Largest.json").state, Resources::Lookup::State::File);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST_F(ResourcesTest, SettingsAssetsLoadAsJsonFromTheSettingsFolder)
 {
     WriteFile(assets / "settings" / "GUIDebugSettings.json",

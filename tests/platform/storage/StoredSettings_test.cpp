@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <fstream>
@@ -76,6 +77,14 @@ public:
 private:
     sqlite3* db_ = nullptr;
 };
+
+// Copies the write-ahead log into the file and removes it, as a checkpoint does once the log has grown:
+// the store leaves its log in place when it closes, and the tests that damage the file want it there.
+void MoveLogIntoFile(const std::filesystem::path& file)
+{
+    RawDatabase raw(file);
+    ASSERT_EQ(raw.Exec("PRAGMA wal_checkpoint(TRUNCATE)"), SQLITE_OK);
+}
 
 class StoredSettingsTest : public ::testing::Test {
 protected:
@@ -308,6 +317,7 @@ void FillThenDamagePage(const std::filesystem::path& file)
         StoredSettings::SetString("key " + std::to_string(i), std::string(40, 'x'));
     }
     StoredSettings::Close();
+    MoveLogIntoFile(file);
     std::string bytes = ReadBytes(file);
     ASSERT_GT(bytes.size(), 3 * 4096u);
     // The b-tree page header of the table's root page (page 2): an impossible page type.
@@ -369,7 +379,7 @@ TEST_F(StoredSettingsTest, AnEmptyFileIsANewStoreNotACorruptOne)
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndReportsLostWrites)
+TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndSaysOnceThatWritesAreLost)
 {
     // The directory that should hold the file is a plain file: nothing can be created there.
     WriteBytes(dir / "blocker", "not a directory");
@@ -378,6 +388,9 @@ TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndReportsLostWr
     EXPECT_FALSE(StoredSettings::Open(file));
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
     EXPECT_NE(log.Texts(LogLevel::Error)[0].find(file.string() + " could not be opened"), std::string::npos);
+    EXPECT_TRUE(
+        log.Texts(LogLevel::Error)[0].ends_with("; using defaults, and changes are not saved this session"))
+        << log.Texts(LogLevel::Error)[0];
     EXPECT_EQ(StoredSettings::Path(), std::filesystem::path());
 
     log.Clear();
@@ -386,10 +399,10 @@ TEST_F(StoredSettingsTest, AStoreThatCannotBeOpenedGivesDefaultsAndReportsLostWr
     EXPECT_TRUE(log.Lines().empty()) << "the failure was reported once, at the open";
 
     StoredSettings::SetInt("Level", 4);
+    StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+    StoredSettings::DeleteKey("Level");
     StoredSettings::DeleteAll();
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{"Stored settings unavailable: \"Level\" not written",
-                                        "Stored settings unavailable: nothing deleted"}));
+    EXPECT_TRUE(log.Lines().empty()) << "the open's line said so";
     EXPECT_EQ(ReadBytes(dir / "blocker"), "not a directory");
 }
 
@@ -408,6 +421,8 @@ TEST_F(StoredSettingsTest, AWriteThatFailsLaterIsOneErrorLineAndLosesNothingElse
                   0u)
             << errors[0];
         EXPECT_EQ(StoredSettings::GetInt("Level"), 1);
+        StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+        EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "the same cause again adds no line";
         other.Exec("ROLLBACK");
     }
     log.Clear();
@@ -425,6 +440,7 @@ TEST_F(StoredSettingsTest, AKeyIndexThatDisagreesWithItsTableIsDamageAndLosesNoL
     StoredSettings::SetInt("Level", 7);
     StoredSettings::SetString("Player", "Ada");
     StoredSettings::Close();
+    MoveLogIntoFile(SettingsFile());
     std::string bytes = ReadBytes(SettingsFile());
     // The table's row holds "PlayerAda"; the index's entry holds the key alone, followed by the row id.
     std::size_t entry = std::string::npos;
@@ -533,6 +549,7 @@ protected:
         }
         StoredSettings::SetInt("Level", levelOnlyInTheLog ? 40 : 41);
         StoredSettings::Close();
+        MoveLogIntoFile(SettingsFile());
         if (levelOnlyInTheLog) {
             WriteInAKilledProcess(dir.Path(), "Level", 41);
         }
@@ -637,13 +654,13 @@ TEST_F(StoredSettingsFaultTest, AFullDiskStillReadsTheStoredLevelAndSaysWhyWrite
         faults.FailFrom(1, SqliteFaultVfs::Fault::Full);
         EXPECT_EQ(StoredSettings::GetInt("Level"), 41) << testing::PrintToString(log.Texts());
         EXPECT_LE(log.Lines().size(), 1u) << "an open that could not write says so once";
-        StoredSettings::SetInt("Level", 42);
+        for (int win = 0; win < 3; ++win) {
+            StoredSettings::SetInt("Level", 42);
+            StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+        }
         EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
         const auto lines = log.Texts();
-        ASSERT_FALSE(lines.empty());
-        ASSERT_LE(lines.size(), 2u);
-        EXPECT_TRUE(Contains(lines.back(), "writing \"Level\" in " + SettingsFile().string() + " failed"))
-            << lines.back();
+        ASSERT_EQ(lines.size(), 1u) << "one cause, one line: " << testing::PrintToString(lines);
         for (const auto& line : lines) {
             EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
             EXPECT_TRUE(Contains(line, "no space left on device")) << line;
@@ -672,6 +689,11 @@ TEST_F(StoredSettingsFaultTest, AFaultAtAnyStepOfAWriteKeepsTheStoredLevelAndSay
         {"a full disk for one operation", SqliteFaultVfs::Fault::Full, false, "no space left on device"},
         {"a disk that stays full", SqliteFaultVfs::Fault::Full, true, "no space left on device"},
     };
+    // A plain write, and a win's read and write in one transaction.
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"a write", [] { StoredSettings::SetInt("Level", 8); }},
+        {"a win", [] { StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; }); }},
+    };
     // The game's store is open and has read the level when a win writes it.
     const auto ready = [this] {
         StoredSettings::Close();
@@ -680,52 +702,54 @@ TEST_F(StoredSettingsFaultTest, AFaultAtAnyStepOfAWriteKeepsTheStoredLevelAndSay
         StoredSettings::SetInt("Level", 7);
         ASSERT_EQ(StoredSettings::GetInt("Level"), 7);
     };
-    for (const auto& fault : cases) {
-        SCOPED_TRACE(fault.name);
-        ready();
-        faults.Clear();
-        StoredSettings::SetInt("Level", 8);
-        const long operations = faults.Operations(fault.fault);
-        ASSERT_GT(operations, 1);
-
-        for (long k = 1; k <= operations; ++k) {
-            SCOPED_TRACE("failing operation " + std::to_string(k));
+    for (const auto& [writeName, write] : writes) {
+        for (const auto& fault : cases) {
+            SCOPED_TRACE(std::string(writeName) + ", " + fault.name);
             ready();
-            ASSERT_FALSE(testing::Test::HasFatalFailure());
-            log.Clear();
-            if (fault.lasts) {
-                faults.FailFrom(k, fault.fault);
-            } else {
-                faults.FailOnce(k, fault.fault);
-            }
-            StoredSettings::SetInt("Level", 8);
-            const int inSession = StoredSettings::GetInt("Level");
             faults.Clear();
-            const auto lines = log.Texts();
-            SCOPED_TRACE(faults.Injected().empty() ? "nothing failed" : faults.Injected().back());
+            write();
+            const long operations = faults.Operations(fault.fault);
+            ASSERT_GT(operations, 1);
 
-            EXPECT_TRUE(inSession == 7 || inSession == 8) << inSession;
-            ASSERT_LE(lines.size(), 1u) << lines[0];
-            for (const auto& line : lines) {
-                EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
-                EXPECT_TRUE(Contains(line, fault.cause)) << line;
-            }
-            // The session goes on writing once the disk is sound again.
-            StoredSettings::SetInt("After", static_cast<int>(k));
-            EXPECT_EQ(log.Texts().size(), lines.size()) << log.Texts().back();
+            for (long k = 1; k <= operations; ++k) {
+                SCOPED_TRACE("failing operation " + std::to_string(k));
+                ready();
+                ASSERT_FALSE(testing::Test::HasFatalFailure());
+                log.Clear();
+                if (fault.lasts) {
+                    faults.FailFrom(k, fault.fault);
+                } else {
+                    faults.FailOnce(k, fault.fault);
+                }
+                write();
+                const int inSession = StoredSettings::GetInt("Level");
+                faults.Clear();
+                const auto lines = log.Texts();
+                SCOPED_TRACE(faults.Injected().empty() ? "nothing failed" : faults.Injected().back());
 
-            StoredSettings::Close();
-            log.Clear();
-            ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
-            const int stored = StoredSettings::GetInt("Level");
-            if (lines.empty()) {
-                EXPECT_EQ(stored, 8) << "a write reported as done is on disk";
-            } else {
-                EXPECT_TRUE(stored == 7 || stored == 8) << stored;
+                EXPECT_TRUE(inSession == 7 || inSession == 8) << inSession;
+                ASSERT_LE(lines.size(), 1u) << lines[0];
+                for (const auto& line : lines) {
+                    EXPECT_TRUE(Contains(line, SettingsFile().string())) << line;
+                    EXPECT_TRUE(Contains(line, fault.cause)) << line;
+                }
+                // The session goes on writing once the disk is sound again.
+                StoredSettings::SetInt("After", static_cast<int>(k));
+                EXPECT_EQ(log.Texts().size(), lines.size()) << log.Texts().back();
+
+                StoredSettings::Close();
+                log.Clear();
+                ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+                const int stored = StoredSettings::GetInt("Level");
+                if (lines.empty()) {
+                    EXPECT_EQ(stored, 8) << "a write reported as done is on disk";
+                } else {
+                    EXPECT_TRUE(stored == 7 || stored == 8) << stored;
+                }
+                EXPECT_EQ(StoredSettings::GetInt("After"), k);
+                EXPECT_TRUE(log.Lines().empty());
+                EXPECT_TRUE(FilesKeptAside().empty());
             }
-            EXPECT_EQ(StoredSettings::GetInt("After"), k);
-            EXPECT_TRUE(log.Lines().empty());
-            EXPECT_TRUE(FilesKeptAside().empty());
         }
     }
 }
@@ -777,43 +801,170 @@ TEST_F(StoredSettingsFaultTest, AFullDiskAtAnyStepOfOpeningStillReadsTheStoredLe
     }
 }
 
-// Closing moves the write-ahead log into the main file: a fault at any step of it, an I/O error or a full
-// disk, leaves the written values where the next start finds them.
-TEST_F(StoredSettingsFaultTest, AFaultAtAnyStepOfClosingKeepsWhatWasWritten)
+// A power cut keeps what a file had when it was last flushed, and of the writes since then any or none (a
+// write in progress perhaps half): every such state of the files after every operation of a win, in a
+// store used before, holds the win or the level before it, never anything else, and after the win's
+// flush the win.
+// The log either holds a few changes, or so many that the win's commit copies it into the file (SQLite's
+// automatic checkpoint, at 1000 pages): that copy's writes and flushes are cut too.
+class PowerCutTest : public StoredSettingsFaultTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PowerCutTest, AWinIsOldOrNewInEveryStateAPowerCutCanLeave)
 {
-    const auto written = [this] {
-        StoredSettings::Close();
-        ClearDirectory(dir.Path());
-        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
-        for (int i = 0; i < 50; ++i) {
-            StoredSettings::SetString("key " + std::to_string(i), std::string(40, 'x'));
-        }
-        StoredSettings::SetInt("Level", 41);
-    };
-    for (const auto fault : {SqliteFaultVfs::Fault::Io, SqliteFaultVfs::Fault::Full}) {
-        SCOPED_TRACE(fault == SqliteFaultVfs::Fault::Io ? "an I/O error" : "a full disk");
-        written();
-        faults.Clear();
-        StoredSettings::Close();
-        const long operations = faults.Operations(fault);
-        ASSERT_GT(operations, 0);
+    using Operation = SqliteFaultVfs::Operation;
+    const bool checkpoints = GetParam();
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    for (int i = 0; i < 30; ++i) {
+        StoredSettings::SetString("key " + std::to_string(i), std::string(60, 'x'));
+    }
+    StoredSettings::SetInt("Level", 7);
+    StoredSettings::Close();
+    if (checkpoints) {
+        // One commit of a thousand pages, left in the log as the store leaves it.
+        RawDatabase raw(SettingsFile());
+        ASSERT_EQ(sqlite3_db_config(raw.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+        ASSERT_EQ(raw.Exec("PRAGMA wal_autocheckpoint=0; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                           "SELECT i + 1 FROM n WHERE i < 1000) INSERT INTO settings(key, value) SELECT "
+                           "'filler ' || i, zeroblob(3000) FROM n; COMMIT"),
+                  SQLITE_OK);
+    }
+    std::map<std::string, std::string> before;
+    for (const std::string suffix : {"", "-wal"}) {
+        before[SettingsFile().string() + suffix] = ReadBytes(SettingsFile().string() + suffix);
+    }
 
-        for (long k = 1; k <= operations; ++k) {
-            SCOPED_TRACE("failing operation " + std::to_string(k));
-            written();
-            ASSERT_FALSE(testing::Test::HasFatalFailure());
-            faults.FailOnce(k, fault);
-            StoredSettings::Close();
-            faults.Clear();
-
-            log.Clear();
-            ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
-            EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
-            EXPECT_EQ(StoredSettings::GetString("key 49"), std::string(40, 'x'));
-            EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
-            EXPECT_TRUE(FilesKeptAside().empty());
+    faults.Record(true);
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    ASSERT_EQ(StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; }), 8);
+    StoredSettings::Close();
+    faults.Record(false);
+    const std::vector<Operation> operations = faults.Recorded();
+    std::size_t committed = operations.size();
+    for (std::size_t i = 0; i < operations.size(); ++i) {
+        if (operations[i].kind == Operation::Kind::Sync && operations[i].file.ends_with("-wal")) {
+            committed = i;
         }
     }
+    ASSERT_LT(committed, operations.size()) << "the win flushes the log";
+
+    const auto apply = [](std::string& bytes, const Operation& operation, std::size_t part) {
+        const auto at = static_cast<std::size_t>(operation.offset);
+        if (operation.kind == Operation::Kind::Truncate) {
+            bytes.resize(at);
+        } else if (operation.kind == Operation::Kind::Write) {
+            const std::size_t length = std::min(part, operation.bytes.size());
+            bytes.resize(std::max(bytes.size(), at + length));
+            bytes.replace(at, length, operation.bytes, 0, length);
+        }
+    };
+    enum class Unflushed { Lost, Kept, LastTorn };
+    int states = 0;
+    // Every cut around a flush, and every so often between: a checkpoint writes a thousand pages.
+    std::vector<std::size_t> cuts;
+    const std::size_t stride = std::max<std::size_t>(1, operations.size() / 40);
+    for (std::size_t cut = 0; cut <= operations.size(); ++cut) {
+        const bool nearFlush = (cut < operations.size() && operations[cut].kind == Operation::Kind::Sync) ||
+                               (cut > 0 && operations[cut - 1].kind == Operation::Kind::Sync);
+        if (nearFlush || cut % stride == 0 || cut == operations.size()) {
+            cuts.push_back(cut);
+        }
+    }
+    for (const std::size_t cut : cuts) {
+        for (const Unflushed unflushed : {Unflushed::Lost, Unflushed::Kept, Unflushed::LastTorn}) {
+            SCOPED_TRACE("cut after " + std::to_string(cut) + " operations, unflushed writes " +
+                         (unflushed == Unflushed::Lost   ? "lost"
+                          : unflushed == Unflushed::Kept ? "kept"
+                                                         : "torn"));
+            std::map<std::string, std::string> files = before;
+            for (auto& [file, bytes] : files) {
+                std::size_t flushed = 0;
+                for (std::size_t i = 0; i < cut; ++i) {
+                    if (operations[i].file == file && operations[i].kind == Operation::Kind::Sync) {
+                        flushed = i + 1;
+                    }
+                }
+                std::size_t last = cut;
+                for (std::size_t i = 0; i < cut; ++i) {
+                    if (operations[i].file == file && operations[i].kind == Operation::Kind::Write) {
+                        last = i;
+                    }
+                }
+                for (std::size_t i = 0; i < cut; ++i) {
+                    if (operations[i].file != file || (i >= flushed && unflushed == Unflushed::Lost)) {
+                        continue;
+                    }
+                    const bool torn = i >= flushed && i == last && unflushed == Unflushed::LastTorn;
+                    apply(bytes, operations[i], torn ? operations[i].bytes.size() / 2 : std::string::npos);
+                }
+            }
+            TempDir after;
+            const auto file = after / StoredSettings::FileName;
+            for (const auto& [name, bytes] : files) {
+                WriteBytes(after / std::filesystem::path(name).filename(), bytes);
+            }
+            log.Clear();
+            ASSERT_TRUE(StoredSettings::Open(file));
+            const int level = StoredSettings::GetInt("Level");
+            EXPECT_TRUE(level == 7 || level == 8) << level;
+            if (cut > committed) {
+                EXPECT_EQ(level, 8) << "the win's flush had returned";
+            }
+            EXPECT_EQ(StoredSettings::GetString("key 29"), std::string(60, 'x'));
+            StoredSettings::Close();
+            EXPECT_TRUE(log.Lines().empty()) << log.Texts()[0];
+            ++states;
+        }
+    }
+    EXPECT_GE(states, 3 * 3);
+    if (checkpoints) {
+        EXPECT_TRUE(std::any_of(operations.begin(), operations.end(), [&](const Operation& operation) {
+            return operation.file == SettingsFile().string() && operation.kind == Operation::Kind::Sync;
+        })) << "the win's commit copied the log into the file";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, PowerCutTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? "PastTheCheckpointSize" : "OfAFewChanges";
+});
+
+// Closing leaves the write-ahead log as it is, its changes already on disk: it does nothing a failing
+// disk could fail, and the next start reads what was written from the log.
+// What a game run asks of the disk: a win in a store used before is one flush, and opening and closing
+// the store add none.
+TEST_F(StoredSettingsFaultTest, AWinInAStoreUsedBeforeIsOneFlushToDisk)
+{
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    StoredSettings::SetInt("Level", 3);
+    StoredSettings::Close();
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        faults.Clear();
+        ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+        EXPECT_EQ(StoredSettings::GetInt("Level"), 3 + run);
+        StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+        StoredSettings::Close();
+        EXPECT_EQ(faults.Syncs(), 1);
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(StoredSettingsFaultTest, ClosingWritesNothingAndTheNextStartReadsTheLog)
+{
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    for (int i = 0; i < 50; ++i) {
+        StoredSettings::SetString("key " + std::to_string(i), std::string(40, 'x'));
+    }
+    StoredSettings::SetInt("Level", 41);
+    faults.Clear();
+    StoredSettings::Close();
+    EXPECT_EQ(faults.Operations(SqliteFaultVfs::Fault::Io), 0);
+    EXPECT_GT(std::filesystem::file_size(SettingsFile().string() + "-wal"), 0u);
+
+    log.Clear();
+    ASSERT_TRUE(StoredSettings::Open(SettingsFile()));
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
+    EXPECT_EQ(StoredSettings::GetString("key 49"), std::string(40, 'x'));
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(StoredSettingsTest, AnExclusiveLockByAnotherConnectionStillReadsTheStoredLevel)
@@ -830,11 +981,8 @@ TEST_F(StoredSettingsTest, AnExclusiveLockByAnotherConnectionStillReadsTheStored
 
     log.Clear();
     StoredSettings::SetInt("Level", 42);
-    const auto errors = log.Texts(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(Contains(errors[0], "writing \"Level\" in " + SettingsFile().string() + " failed"))
-        << errors[0];
-    EXPECT_TRUE(Contains(errors[0], "locked by another process")) << errors[0];
+    StoredSettings::UpdateInt("Level", 0, [](int level) { return level + 1; });
+    EXPECT_TRUE(log.Lines().empty()) << "the open's line said that changes are not saved";
     EXPECT_EQ(StoredSettings::GetInt("Level"), 41);
     EXPECT_TRUE(FilesKeptAside().empty());
 }
@@ -885,16 +1033,13 @@ TEST_F(StoredSettingsTest, AReadOnlyDirectoryStillReadsTheStoredLevelAndSaysWhyW
                 lines.push_back(*line);
             }
         }
-        ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
+        ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
         EXPECT_EQ(lines[0], "log error Stored settings file " + SettingsFile().string() +
                                 " cannot be written (read-only); its stored values are read, and changes are "
                                 "not saved this session")
             << lines[0];
         EXPECT_EQ(lines[1], "level 41");
-        EXPECT_EQ(lines[2], "log error Stored settings: writing \"Level\" in " + SettingsFile().string() +
-                                " failed: read-only")
-            << lines[2];
-        EXPECT_EQ(lines[3], "level 41");
+        EXPECT_EQ(lines[2], "level 41") << "the write adds no line of its own";
         EXPECT_TRUE(ReadBytes(SettingsFile()) == original);
     }
 }
@@ -969,6 +1114,50 @@ TEST_F(StoredSettingsTest, SeveralProcessesStartingAtOnceOnAnEmptyDirectoryAllKe
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(StoredSettingsTest, ProcessesAddingToOneCounterAtOnceLoseNoneOfTheirAdditions)
+{
+    constexpr int Processes = 4;
+    constexpr int Wins = 5;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir data;
+        const auto go = dir / ("go-" + std::to_string(round));
+        std::vector<std::unique_ptr<ChildProcess>> children;
+        for (int i = 0; i < Processes; ++i) {
+            children.push_back(std::make_unique<ChildProcess>(
+                std::vector<std::string>{SPLITRAIL_TEST_HELPER, "settings-wins", data.Path().string(),
+                                         go.string(), "Level", std::to_string(Wins)}));
+        }
+        for (auto& child : children) {
+            ASSERT_EQ(child->ReadLine(std::chrono::seconds(60)), std::optional<std::string>("ready"));
+        }
+        WriteBytes(go, "");
+        for (auto& child : children) {
+            EXPECT_EQ(child->ReadLine(std::chrono::seconds(60)), std::optional<std::string>("done"));
+            EXPECT_TRUE(child->Wait(std::chrono::seconds(60)).has_value());
+        }
+        ASSERT_TRUE(StoredSettings::Open(data / StoredSettings::FileName));
+        EXPECT_EQ(StoredSettings::GetInt("Level"), Processes * Wins);
+        StoredSettings::Close();
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(StoredSettingsTest, AnUpdateReadsAsGetIntDoesAndWritesWhatTheChangeGives)
+{
+    const auto addOne = [](int value) { return value + 1; };
+    EXPECT_EQ(StoredSettings::UpdateInt("Level", 7, addOne), 8) << "absent: from the default";
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 8);
+    StoredSettings::SetString("Level", "12");
+    EXPECT_EQ(StoredSettings::UpdateInt("Level", 0, addOne), 1) << "a text is no integer";
+    Restart();
+    EXPECT_EQ(StoredSettings::GetInt("Level"), 1);
+    EXPECT_THROW(StoredSettings::UpdateInt("Level", 0, [](int) -> int { throw std::runtime_error("no"); }),
+                 std::runtime_error);
+    EXPECT_EQ(StoredSettings::UpdateInt("Level", 0, addOne), 2) << "a change that threw wrote nothing";
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 // Damaged copies of a real settings file, as a fuzzer makes them: opening never crashes, and each
 // use reports at most one line.
 TEST_F(StoredSettingsTest, OpeningAnyDamagedFileNeverCrashesAndReportsAtMostOneLine)
@@ -979,6 +1168,7 @@ TEST_F(StoredSettingsTest, OpeningAnyDamagedFileNeverCrashesAndReportsAtMostOneL
     }
     StoredSettings::SetInt("Level", 12);
     StoredSettings::Close();
+    MoveLogIntoFile(SettingsFile());
     const std::string pristine = ReadBytes(SettingsFile());
     ASSERT_GT(pristine.size(), 4096u);
 
