@@ -1,12 +1,14 @@
 #include "app/AllLevels.hpp"
 
 #include "app/CleanDataDirectory.hpp"
+#include "app/Crowd.hpp"
 #include "app/DifficultySearch.hpp"
 #include "app/PlayLevel.hpp"
 #include "game/GameManager.hpp"
 #include "game/LevelProgress.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/storage/StoredSettings.hpp"
 
 #include <fmt/format.h>
 
@@ -14,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Engine;
 
@@ -24,6 +28,8 @@ namespace {
 constexpr float Reaction = 0.25f;
 constexpr float LookAheadStep = 0.05f;
 constexpr int LookAheadSteps = 60;
+// The crowd is the same every run: its players are drawn from this seed.
+constexpr std::uint32_t CrowdSeed = 2027;
 
 /// Stores the level counter unless it is stored already: a run that did not win left it so, and a stored
 /// write waits for the disk.
@@ -59,6 +65,14 @@ std::optional<DifficultySearch::Found> Difficulty(HeadlessHost& host, Runtime& r
     });
 }
 
+std::string WinRateText(const Crowd::Tally& tally)
+{
+    if (tally.players == 0) {
+        return "-";
+    }
+    return fmt::format("{:.1f}% of {}", 100.0 * tally.wins / tally.players, tally.players);
+}
+
 std::string DifficultyText(const DifficultySearch::Found& found)
 {
     if (!found.steps) {
@@ -69,7 +83,7 @@ std::string DifficultyText(const DifficultySearch::Found& found)
 
 } // namespace
 
-int PlayAllLevels(const std::filesystem::path& dataDir, int frameLimit)
+int PlayAllLevels(const std::filesystem::path& dataDir, int frameLimit, int crowd)
 {
     // Every template once, from a clean data directory, so the progress walks the whole list.
     const std::unique_ptr<CleanDataDirectory> clean = CleanDataDirectory::Open(dataDir);
@@ -97,8 +111,17 @@ int PlayAllLevels(const std::filesystem::path& dataDir, int frameLimit)
         std::fprintf(stderr, "splitrail: scene 0 has no level templates: nothing to play\n");
         return 1;
     }
-    std::printf("%-6s %-18s %-8s %8s %7s %9s %10s\n", "level", "template", "result", "seconds", "passed",
-                "rejected", "difficulty");
+    // The crowd plays in processes of its own while this one plays the perfect bot's rows.
+    const std::filesystem::path data = Application::PersistentDataPath();
+    StoredSettings::Close();
+    const std::optional<std::vector<Crowd::Tally>> tallies =
+        Crowd::Play(count, Crowd::Draw(crowd, CrowdSeed), frameLimit, data,
+                    static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    if (!tallies || !StoredSettings::Open(data / StoredSettings::FileName)) {
+        return 1;
+    }
+    std::printf("%-6s %-18s %-8s %8s %7s %9s %10s %11s %15s\n", "level", "template", "result", "seconds",
+                "passed", "rejected", "difficulty", "decisions/s", "first-try wins");
     int failures = 0;
     // The levels get harder in play order: each search starts from the figure before it.
     int guess = 0;
@@ -112,9 +135,11 @@ int PlayAllLevels(const std::filesystem::path& dataDir, int frameLimit)
             return 1;
         }
         guess = difficulty->steps.value_or(LookAheadSteps);
-        std::printf("%-6lld %-18s %-8s %8.1f %7d %9d %10s\n", static_cast<long long>(o->level),
+        const double perSecond = o->seconds > 0 ? o->decisions / o->seconds : 0.0;
+        std::printf("%-6lld %-18s %-8s %8.1f %7d %9d %10s %11.2f %15s\n", static_cast<long long>(o->level),
                     o->templateName.c_str(), ToString(o->result).c_str(), o->seconds, o->passed, o->rejected,
-                    DifficultyText(*difficulty).c_str());
+                    DifficultyText(*difficulty).c_str(), perSecond,
+                    WinRateText((*tallies)[static_cast<std::size_t>(i)]).c_str());
         std::fflush(stdout);
         if (o->result != AutoplayBot::Result::Won) {
             ++failures;

@@ -36,7 +36,9 @@ std::optional<std::uint64_t> Unsigned(const nlohmann::json& value)
     return std::nullopt;
 }
 
-/// level,rate lines (a header or comments allowed); rates from 0 to 1, or percentages.
+/// The crowd's predicted first-try win rate by level: `level,rate` lines (rates 0 to 1, or percentages),
+/// or the table `splitrail --levels all` prints, whose last column is "NN.N% of N". Other lines (a
+/// header, comments) are skipped.
 std::optional<std::map<int, double>> ReadPredicted(const std::string& path)
 {
     std::ifstream in(path);
@@ -51,14 +53,23 @@ std::optional<std::map<int, double>> ReadPredicted(const std::string& path)
             continue;
         }
         int level = 0;
-        double rate = 0;
-        char comma = 0;
+        double rate = -1;
         std::istringstream fields(line);
-        if (!(fields >> level >> comma >> rate) || comma != ',' || rate < 0 || rate > 100) {
-            Log::Error(fmt::format("report: {} line {}: expected level,rate", path, number));
+        fields >> level;
+        if (const auto percent = line.rfind("% of"); percent != std::string::npos) {
+            const auto start = line.find_last_of(' ', percent);
+            rate = std::strtod(line.c_str() + (start == std::string::npos ? 0 : start + 1), nullptr) / 100;
+        } else if (char comma = 0; !(fields >> comma >> rate) || comma != ',') {
+            rate = -1;
+        } else if (rate > 1) {
+            rate /= 100;
+        }
+        if (level <= 0 || rate < 0 || rate > 1) {
+            Log::Error(fmt::format("report: {} line {}: expected level,rate or a row of the level table",
+                                   path, number));
             return std::nullopt;
         }
-        rates[level] = rate > 1 ? rate / 100 : rate;
+        rates[level] = rate;
     }
     return rates;
 }
@@ -104,8 +115,10 @@ AnalyticsTools::AnalyticsTools(CLI::App& app)
     upload_->add_option("--wait", waitSeconds_, "Most seconds to keep trying")->check(CLI::Range(1, 3600));
     report_ = app.add_subcommand("report", "Per level, from the analytics database: starts, wins, losses, "
                                            "retries, first-try win rate and median time");
-    report_->add_option("--predicted", predicted_,
-                        "CSV of level,rate: the simulated crowd's first-try win rate, for the plot");
+    report_->add_option(
+        "--predicted", predicted_,
+        "The simulated crowd's first-try win rate for the plot: level,rate lines, or the table "
+        "'splitrail --levels all' prints");
     report_->add_option("--plot", plot_, "PNG to write: observed against predicted win rate by level");
     upload_->fallthrough();
     report_->fallthrough();

@@ -40,6 +40,7 @@ struct Options {
     std::optional<int> level;
     std::string levels;
     int frames = 60 * 120;
+    int crowd = 200;
     std::string screenshot;
     std::string dataDir;
     std::string assets;
@@ -147,6 +148,8 @@ int Run(int argc, char** argv)
     app.add_option("--levels", options.levels,
                    "'all': play every level once from a clean start and print a table")
         ->check(CLI::IsMember({"all"}));
+    app.add_option("--crowd", options.crowd, "Simulated players a level in the --levels all table")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--frames", options.frames, "Most frames to run headless")->check(CLI::PositiveNumber);
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame");
     app.add_option("--data-dir", options.dataDir, "Directory for the stored settings and save files");
@@ -197,7 +200,7 @@ int Run(int argc, char** argv)
                         : options.debug == "panel" ? DebugLayer::Mode::PanelOpen
                                                    : DebugLayer::Mode::Shown);
     if (options.levels == "all") {
-        return PlayAllLevels(options.dataDir, options.frames);
+        return PlayAllLevels(options.dataDir, options.frames, options.crowd);
     }
     // A window where there is a display to show it, or unseen for a screenshot.
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

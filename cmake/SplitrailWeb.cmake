@@ -24,6 +24,9 @@ set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 # The engine reports failures as exceptions and contains them in the frame loop.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Every visit downloads the page's code: it is optimised for size (the frame rate measures the same).
+add_compile_options(-Oz)
+add_link_options(-Oz)
 # Emscripten's libc++ keeps coroutines under std::experimental, and only with the coroutines TS switched on.
 add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine
   "SHELL:-isystem ${PROJECT_SOURCE_DIR}/host/web/libcxx")
@@ -79,18 +82,51 @@ foreach(line IN LISTS font_lines)
   string(REGEX MATCH "/[^\"]+\\.ttf" font "${line}")
   list(APPEND fonts ${font})
 endforeach()
+# A visit downloads them cut to the characters the label renderer rasterises: the ranges are read from
+# its GlyphRanges, so the two cannot drift apart. The GUI's text measure reads only the character map and
+# the advances, which stay whole. Each subset keeps the path the engine opens.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/gl/LabelRenderer.cpp)
+file(STRINGS ${PROJECT_SOURCE_DIR}/host/gl/LabelRenderer.cpp glyph_line REGEX "GlyphRanges\\[\\] = ")
+string(REGEX MATCHALL "0x[0-9A-Fa-f]+" glyph_bounds "${glyph_line}")
+list(LENGTH glyph_bounds glyph_bound_count)
+math(EXPR glyph_odd "${glyph_bound_count} % 2")
+if(glyph_bound_count EQUAL 0 OR glyph_odd)
+  message(FATAL_ERROR "host/gl/LabelRenderer.cpp: no pairs of bounds found in GlyphRanges")
+endif()
+set(glyph_ranges "")
+math(EXPR glyph_last "${glyph_bound_count} - 1")
+foreach(i RANGE 0 ${glyph_last} 2)
+  math(EXPR j "${i} + 1")
+  list(GET glyph_bounds ${i} first)
+  list(GET glyph_bounds ${j} last)
+  string(SUBSTRING ${first} 2 -1 first)
+  string(SUBSTRING ${last} 2 -1 last)
+  list(APPEND glyph_ranges "${first}-${last}")
+endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(page_fonts "")
+set(preload "")
+foreach(font IN LISTS fonts)
+  get_filename_component(font_name ${font} NAME)
+  set(subset ${PROJECT_BINARY_DIR}/fonts/${font_name})
+  add_custom_command(OUTPUT ${subset}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/fonts
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/FontSubset.py ${font} ${subset} ${glyph_ranges}
+    DEPENDS ${font} ${PROJECT_SOURCE_DIR}/tools/FontSubset.py ${PROJECT_SOURCE_DIR}/host/gl/LabelRenderer.cpp
+    VERBATIM)
+  list(APPEND page_fonts ${subset})
+  list(APPEND preload "SHELL:--preload-file ${subset}@${font}")
+endforeach()
+add_custom_target(splitrail_page_fonts DEPENDS ${page_fonts})
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set(page_files ${PROJECT_SOURCE_DIR}/host/web/page/shell.html ${PROJECT_SOURCE_DIR}/host/web/page/page.js)
 
 file(GLOB page_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/web/*.cpp)
 add_executable(splitrail_page ${page_sources})
 set_target_properties(splitrail_page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
-  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR} LINK_DEPENDS "${web_assets};${page_files};${fonts}")
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR} LINK_DEPENDS "${web_assets};${page_files};${page_fonts}")
 target_link_libraries(splitrail_page PRIVATE splitrail_game splitrail_host_web)
-set(preload "")
-foreach(font IN LISTS fonts)
-  list(APPEND preload "SHELL:--preload-file ${font}@${font}")
-endforeach()
+add_dependencies(splitrail_page splitrail_page_fonts)
 target_link_options(splitrail_page PRIVATE
   "SHELL:--shell-file ${PROJECT_SOURCE_DIR}/host/web/page/shell.html"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/host/web/page/page.js"
@@ -101,3 +137,8 @@ target_link_options(splitrail_page PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sMINIFY_HTML=0
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency])
+# Compressed copies beside the page's files, for a server that sends them as they are (the test server
+# does) instead of compressing each visit; gzip keeps each file's time on its copy.
+add_custom_command(TARGET splitrail_page POST_BUILD
+  COMMAND gzip -9 -n -k -f index.html index.js index.wasm index.data
+  WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)

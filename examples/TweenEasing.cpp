@@ -1,5 +1,5 @@
-// Tweens and easing: a scale tween with an eased curve and a completion callback, next to Kelvane's
-// Easer, which eases a number that game code reads itself.
+// Tweens and easing: a scale tween with an eased curve (overshooting a little) and a completion
+// callback, next to Kelvane's Easer, which eases a number that game code reads itself.
 #include "kelvane/math/Easer.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/loop/Runtime.hpp"
@@ -15,12 +15,13 @@ int main()
     GameObject& coin = GameObject::Create("Coin");
     bool popped = false;
     Tween pop =
-        Tween::LocalScale(coin.transform(), {2, 2, 2}, 0.5f).SetEase(Ease::OutCubic).OnComplete([&popped] {
+        Tween::LocalScale(coin.transform(), {2, 2, 2}, 0.5f).SetEase(Ease::OutBack).OnComplete([&popped] {
             popped = true;
         });
 
+    // One vocabulary: the Easer's EaseType is the tweens' Ease, under Kelvane's names as well.
     Kelvane::Easer easer;
-    easer.SetEaseType(Kelvane::Easing::EaseType::QuadraticEaseInOut);
+    easer.SetEaseType(Kelvane::Easing::EaseType::QuadraticEaseInOut); // the same curve as Ease::InOutQuad
     easer.SetDuration(1.0f);
 
     for (int frame = 1; frame <= 60; ++frame) {

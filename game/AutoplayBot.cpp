@@ -235,6 +235,25 @@ std::optional<float> AutoplayBot::Recall(float now)
     return sightings_[sightingsFrom_].target;
 }
 
+float AutoplayBot::Aim(const Player& player, float target) const
+{
+    const float from = player.currentDelta;
+    return std::clamp(from + (target - from) * human_.dragScale, -player.offset, player.offset);
+}
+
+int AutoplayBot::Decisions() const
+{
+    int decisions = 0;
+    float legs = 0;
+    for (const Demand& demand : demands_) {
+        if (demand.legPosition != legs) {
+            ++decisions;
+            legs = demand.legPosition;
+        }
+    }
+    return decisions;
+}
+
 void AutoplayBot::Drag(float pixels)
 {
     const float width = static_cast<float>(Screen::Width());
@@ -266,13 +285,22 @@ bool AutoplayBot::KeepScore()
         ++gatesRejected_;
     }
     lastSpeed_ = player.CurrentSpeed();
+    bool thrownBack = false;
     for (Demand& demand : demands_) {
+        if (demand.gate && demand.gate->Rejections() != demand.rejections) {
+            demand.rejections = demand.gate->Rejections();
+            thrownBack = true;
+        }
         // An accepted gate hides its figure at once and is destroyed 0.33 s later.
         if (demand.isGate && !demand.passed &&
             (!demand.gate || !demand.gate->shape->gameObject().ActiveSelf())) {
             demand.passed = true;
             ++gatesPassed_;
         }
+    }
+    if (thrownBack) {
+        // Thrown back, a player sees the legs are wrong and drags again from where they are.
+        aim_ = Aim(player, target_);
     }
     if (GetResult() != Result::Playing) {
         finished_ = true;
@@ -325,10 +353,11 @@ void AutoplayBot::Think()
     }
     sightings_.push_back({now, TargetFor(player)});
     // With nothing in sight the finger stays where it was sent last.
-    if (const std::optional<float> seen = Recall(now)) {
+    if (const std::optional<float> seen = Recall(now); seen && *seen != target_) {
         target_ = *seen;
+        aim_ = Aim(player, target_);
     }
-    const float gap = target_ - player.currentDelta;
+    const float gap = aim_ - player.currentDelta;
     if (std::abs(gap) < 0.02f) {
         return;
     }

@@ -4,8 +4,10 @@
 // factor and leg range, the panel's scale, the gates' demands and the pieces' colliders. AutoplaySession
 // calls Think() before every frame, on whichever host runs the frames. It also keeps the score a player would
 // see: gates passed and gates that threw the runner back. A human model makes it play like a person: it sees
-// only the pieces the runner reaches within its look-ahead (seconds at the runner's full pace) and acts on
-// what it saw a reaction time ago; the default sees the whole track and acts at once.
+// only the pieces the runner reaches within its look-ahead (seconds at the runner's full pace), acts on what
+// it saw a reaction time ago and misjudges the size of each drag by its own factor, correcting it only when
+// a gate throws it back; the default sees the whole track, acts at once and drags exactly as far as it
+// means to.
 #pragma once
 
 #include "game/Player.hpp"
@@ -28,6 +30,8 @@ public:
         /// How far ahead pieces are seen, as time to reach them at the runner's full pace; nothing: the
         /// whole track.
         std::optional<float> lookAheadSeconds;
+        /// How far each drag goes for the distance meant: 1 exactly, 1.2 a fifth too far.
+        float dragScale = 1;
     };
 
     AutoplayBot() : AutoplayBot(Human{}) {}
@@ -43,6 +47,9 @@ public:
     void PressRetry();
 
     Result GetResult() const;
+    /// The leg positions the level asks for one after another: how many pieces ask for another one than
+    /// the piece before them (the first against the legs at rest); 0 before the level is seen.
+    int Decisions() const;
     int GatesPassed() const { return gatesPassed_; }
     int GatesRejected() const { return gatesRejected_; }
     /// Game-clock seconds from the start of the level to its end (or to now).
@@ -57,6 +64,8 @@ private:
         Engine::Ref<Shape> gate;
         bool isGate = false;
         bool passed = false;
+        /// The gate's throw-backs as last seen.
+        int rejections = 0;
     };
 
     /// What the bot saw at a moment: the leg position the first piece in sight asks for, or nothing
@@ -72,6 +81,8 @@ private:
     std::optional<float> TargetFor(const Player& player) const;
     /// The target it acts on now, from what it saw a reaction time ago.
     std::optional<float> Recall(float now);
+    /// Where a drag meant to take the legs to `target` takes them.
+    float Aim(const Player& player, float target) const;
     void Drag(float pixels);
 
     Human human_;
@@ -80,6 +91,9 @@ private:
     std::vector<Sighting> sightings_;
     std::size_t sightingsFrom_ = 0;
     float target_ = 0;
+    /// Where the finger is taking the legs: the target, misjudged by the drag scale from where the legs
+    /// stood when it was chosen.
+    float aim_ = 0;
     Engine::Ref<Player> player_;
     std::vector<Demand> demands_;
     bool started_ = false;

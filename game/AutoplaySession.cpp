@@ -71,5 +71,6 @@ AutoplayOutcome AutoplaySession::Measure() const
     outcome.seconds = bot_.Started() ? bot_.Seconds() : Time::GameTime();
     outcome.passed = bot_.GatesPassed();
     outcome.rejected = bot_.GatesRejected();
+    outcome.decisions = bot_.Decisions();
     return outcome;
 }

@@ -23,6 +23,8 @@ struct AutoplayOutcome {
     float seconds = 0;
     int passed = 0;
     int rejected = 0;
+    /// How many times the level asks for another leg position (AutoplayBot::Decisions).
+    int decisions = 0;
 };
 
 /// The one-line result: "level 3 (levels/Level03): won after 31.7 s, gates passed 5, gates rejected 0".

@@ -175,6 +175,10 @@ void Player::CheckShape(GameObject& shapeObject)
         return;
     }
     Haptics::MediumImpact();
+    // Both legs meet the gate in the same step: one throw-back.
+    if (currentSpeed != getBackStrength) {
+        shape.Rejected();
+    }
     currentSpeed = getBackStrength;
     shapeObject.GetComponentsInChildren(flashRenderers);
     if (flashRenderers.size() < 2) {

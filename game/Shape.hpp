@@ -23,10 +23,18 @@ public:
         v("type", type);
         v("shape", shape);
         v("pipe", pipe);
+        v.Transient("rejections", rejections_);
     }
 
     void Accepted();
+    /// The runner's note that the gate threw it back; the help for a stuck player counts them.
+    void Rejected() { ++rejections_; }
+    /// Throw-backs at this gate so far.
+    int Rejections() const { return rejections_; }
 
 protected:
     void Start() override;
+
+private:
+    int rejections_ = 0;
 };

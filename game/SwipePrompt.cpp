@@ -14,6 +14,10 @@ SPLITRAIL_COMPONENT(SwipePrompt)
 void SwipePrompt::Awake()
 {
     label_ = GetComponent<Text>();
+    box_ = GetComponent<Image>();
+    if (box_) {
+        box_->SetEnabled(false);
+    }
     if (label_) {
         color_ = label_->color;
         label_->SetEnabled(false);
@@ -23,6 +27,9 @@ void SwipePrompt::Awake()
 void SwipePrompt::Show()
 {
     shownAt_ = Time::GameTime();
+    if (box_) {
+        box_->SetEnabled(true);
+    }
     if (label_) {
         label_->color = color_;
         label_->SetEnabled(true);
@@ -32,6 +39,9 @@ void SwipePrompt::Show()
 void SwipePrompt::Hide()
 {
     shownAt_.reset();
+    if (box_) {
+        box_->SetEnabled(false);
+    }
     if (label_) {
         label_->SetEnabled(false);
     }

@@ -1,11 +1,13 @@
 // SwipePrompt: the reminder to swipe that comes back when a gate throws the runner back: Show() brings its
 // object's label up, gently pulsing, for `seconds` of game clock; Hide() takes it down at once (the next
-// gate passed, the end of the level). The label is hidden until the first Show.
+// gate passed, the end of the level). The label is hidden until the first Show, and with it the box
+// behind it (an Image on the same object) where it has one.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/math/Color.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
 #include <optional>
@@ -23,6 +25,7 @@ public:
         v.Method("Show", &SwipePrompt::Show);
         v.Method("Hide", &SwipePrompt::Hide);
         v.Transient("label", label_);
+        v.Transient("box", box_);
         v.Transient("color", color_);
         v.Transient("shownAt", shownAt_);
     }
@@ -37,6 +40,7 @@ protected:
 
 private:
     Engine::Ref<Engine::Text> label_;
+    Engine::Ref<Engine::Image> box_;
     Engine::Color color_;
     std::optional<float> shownAt_;
 };

@@ -52,7 +52,8 @@ print(*[x.getsockname()[1] for x in s])')
   fi
   "$server" --config-file="$dir/config.xml" >"$dir/console.log" 2>&1 &
   echo $! >"$dir/pid"
-  for _ in $(seq 1 300); do
+  # Up to two minutes: a loaded machine starts it slowly.
+  for _ in $(seq 1 1200); do
     if curl -sf "http://127.0.0.1:$http/ping" >/dev/null 2>&1; then
       # One statement a request: the HTTP interface takes no scripts.
       python3 - "$PWD/analytics/schema.sql" <<'PY' | while IFS= read -r -d '' statement; do query <<<"$statement" >/dev/null; done

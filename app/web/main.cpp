@@ -6,6 +6,7 @@
 #include "game/AutoplaySession.hpp"
 #include "game/GameManager.hpp"
 #include "host/gl/DisplayError.hpp"
+#include "host/web/WebAnalytics.hpp"
 #include "host/web/WebHaptics.hpp"
 #include "host/web/WebHost.hpp"
 #include "host/web/WebPage.hpp"
@@ -47,6 +48,7 @@ struct Page {
     Runtime runtime;
     WebHost host;
     std::optional<AutoplaySession> session;
+    std::unique_ptr<WebAnalytics> analytics;
     Ref<GameManager> manager;
     std::int64_t shownLevel = 0;
 };
@@ -82,9 +84,13 @@ int Start()
         page->session->Tick();
     }
     page->ShowLevel();
+    page->analytics = WebAnalytics::Start();
     page->host.Run(page->runtime, [] {
         if (page->session) {
             page->session->Tick();
+        }
+        if (page->analytics) {
+            page->analytics->Frame();
         }
         page->ShowLevel();
         return true;

@@ -1,45 +1,17 @@
 /// @namespace Kelvane::Easing
 /// Easing: 31 curves that map a progress p (normally 0..1, never clamped here) to an eased value, and a
 /// time-driven form that advances a stored progress by a frame's time. Pure 32-bit float computation:
-/// no state, no allocation, no messages. A value of EaseType outside 0..30 eases like Linear.
+/// no state, no allocation, no messages. A value of EaseType outside 0..30 eases like Linear. The curves
+/// are the engine's (platform/tween/Ease.hpp), which tweens use too.
 #pragma once
+
+#include "platform/tween/Ease.hpp"
 
 namespace Kelvane::Easing {
 
-/// The curves an Easer follows.
-enum class EaseType : int {
-    Linear = 0,
-    QuadraticEaseIn = 1,
-    QuadraticEaseOut = 2,
-    QuadraticEaseInOut = 3,
-    CubicEaseIn = 4,
-    CubicEaseOut = 5,
-    CubicEaseInOut = 6,
-    QuarticEaseIn = 7,
-    QuarticEaseOut = 8,
-    QuarticEaseInOut = 9,
-    QuinticEaseIn = 10,
-    QuinticEaseOut = 11,
-    QuinticEaseInOut = 12,
-    SineEaseIn = 13,
-    SineEaseOut = 14,
-    SineEaseInOut = 15,
-    CircularEaseIn = 16,
-    CircularEaseOut = 17,
-    CircularEaseInOut = 18,
-    ExponentialEaseIn = 19,
-    ExponentialEaseOut = 20,
-    ExponentialEaseInOut = 21,
-    ElasticEaseIn = 22,
-    ElasticEaseOut = 23,
-    ElasticEaseInOut = 24,
-    BackEaseIn = 25,
-    BackEaseOut = 26,
-    BackEaseInOut = 27,
-    BounceEaseIn = 28,
-    BounceEaseOut = 29,
-    BounceEaseInOut = 30,
-};
+/// The curves an Easer follows: the engine's own easing vocabulary, so one value serves an Easer and a
+/// tween alike (`tween.SetEase(EaseType::BounceEaseOut)`).
+using EaseType = Engine::Ease;
 
 /// π as a float.
 inline constexpr float PI = 3.1415927f;

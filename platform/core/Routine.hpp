@@ -15,7 +15,10 @@
 #include <coroutine>
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -30,6 +33,39 @@ struct WaitForSeconds {
 };
 /// Resume in the next frame, after Update.
 struct WaitForNextFrame {};
+/// Resume in the first routine phase (after Update) after the wait began that finds the condition true;
+/// it is asked once per frame. A condition that throws ends the routine with an error line naming it.
+struct WaitUntil {
+    /// Asked once a frame; true ends the wait.
+    std::function<bool()> condition;
+};
+/// Resume in the first routine phase after the wait began that finds the condition false.
+struct WaitWhile {
+    /// Asked once a frame; false ends the wait.
+    std::function<bool()> condition;
+};
+/// Resume after this many routine phases (after Update), as that many WaitForNextFrame would; 0 or less
+/// does not wait.
+struct WaitForFrames {
+    /// Frames to wait.
+    int frames = 1;
+};
+/// Resume once this many seconds of real time have passed, whatever the time scale (a paused game's menu).
+struct WaitForSecondsRealtime {
+    /// Seconds of real time to wait.
+    float seconds = 0;
+};
+/// Resume once no routine of any of these names runs on the same component any more: the routines started
+/// before the wait (StartRoutine) have all ended, or been stopped.
+struct WaitForRoutines {
+    /// `co_await WaitForRoutines{"Walk", "Fade"};`
+    template <class... Names> explicit WaitForRoutines(const Names&... routineNames)
+    {
+        (names.emplace_back(routineNames), ...);
+    }
+    /// The names the routines were started under.
+    std::vector<std::string> names;
+};
 
 /// What a suspended routine waits for: nothing (ended), the next fixed step, or a time.
 enum class RoutineWait { None, FixedStep, Time };
@@ -47,6 +83,8 @@ struct RoutineState {
     RoutineWait wait = RoutineWait::None;
     /// Seconds of game clock a Time wait lasts, counted from the step's end.
     float delay = 0;
+    /// A Time wait that lasts until this answers true (WaitUntil and its kin); empty for a plain one.
+    std::function<bool()> condition;
     /// Game-clock second at which a Time wait is over.
     double wakeTime = 0;
     /// Set when stopped: the scheduler frees it at its next pass.
@@ -56,6 +94,11 @@ struct RoutineState {
     /// Its index in the scheduler's list.
     std::size_t slot = 0;
 };
+
+/// True once `seconds` of real time have passed from now (the condition of WaitForSecondsRealtime).
+std::function<bool()> RealTimeElapsed(float seconds);
+/// True once no routine of these names runs on owner (the condition of WaitForRoutines).
+std::function<bool()> RoutinesEnded(Behaviour& owner, std::vector<std::string> names);
 
 class Routine {
 public:
@@ -121,6 +164,50 @@ public:
             state.delay = 0;
             return {};
         }
+
+        /// The awaitable of a conditional wait: the condition goes when the routine resumes.
+        struct ConditionSuspend {
+            /// The waiting routine's state.
+            RoutineState* state;
+            /// True when there is nothing to wait for.
+            bool ready = false;
+            ///@{
+            /// Awaitable steps.
+            bool await_ready() const noexcept { return ready; }
+            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_resume() const noexcept { state->condition = nullptr; }
+            ///@}
+        };
+        /// A wait checked once a frame, in the routine phase, until the condition holds.
+        ConditionSuspend Until(std::function<bool()> condition, bool ready = false)
+        {
+            if (!ready) {
+                state.wait = RoutineWait::Time;
+                state.delay = 0;
+                state.condition = std::move(condition);
+            }
+            return {&state, ready};
+        }
+        ///@{
+        /// A conditional wait (WaitUntil and its kin).
+        ConditionSuspend await_transform(WaitUntil wait) { return Until(std::move(wait.condition)); }
+        ConditionSuspend await_transform(WaitWhile wait)
+        {
+            return Until([condition = std::move(wait.condition)] { return !condition(); });
+        }
+        ConditionSuspend await_transform(WaitForFrames wait)
+        {
+            return Until([left = wait.frames]() mutable { return --left <= 0; }, wait.frames <= 0);
+        }
+        ConditionSuspend await_transform(WaitForSecondsRealtime wait)
+        {
+            return Until(RealTimeElapsed(wait.seconds));
+        }
+        ConditionSuspend await_transform(WaitForRoutines wait)
+        {
+            return Until(RoutinesEnded(*state.owner, std::move(wait.names)));
+        }
+        ///@}
     };
 
     /// Takes the routine over; the moved-from one is empty.

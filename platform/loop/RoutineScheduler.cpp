@@ -117,6 +117,32 @@ void RoutineScheduler::WaitList::MakeRoom(RoutineState& state, std::size_t& writ
     ++next;
 }
 
+bool RoutineScheduler::Waits(RoutineState& state)
+{
+    try {
+        return !state.condition();
+    } catch (...) {
+        Log::Error(fmt::format("{}: its wait condition failed: {}", Describe(state),
+                               WhatOf(std::current_exception())));
+        state.stopped = true;
+        return true;
+    }
+}
+
+std::function<bool()> RealTimeElapsed(float seconds)
+{
+    const TimeState& clock = TimeState::Get();
+    return [&clock, until = clock.unscaledTime + seconds] { return clock.unscaledTime >= until; };
+}
+
+std::function<bool()> RoutinesEnded(Behaviour& owner, std::vector<std::string> names)
+{
+    return [&owner, names = std::move(names)] {
+        return std::all_of(names.begin(), names.end(),
+                           [&owner](const std::string& name) { return owner.RoutineCount(name) == 0; });
+    };
+}
+
 bool RoutineScheduler::Advance(RoutineState& state, double now)
 {
     state.handle.resume();
@@ -198,7 +224,8 @@ void RoutineScheduler::PassFrom(WaitList& list, std::size_t write, std::size_t n
     try {
         while (next < entries.size()) {
             RoutineState& state = *entries[next++];
-            if (!state.stopped && Kind == RoutineWait::Time && !(state.wakeTime <= now)) {
+            if (!state.stopped && Kind == RoutineWait::Time &&
+                (!(state.wakeTime <= now) || (state.condition && Waits(state)))) {
                 entries[write++] = &state;
                 continue;
             }

@@ -68,7 +68,8 @@ private:
                 PassFrom<Kind>(list, i, i, now);
                 return;
             }
-            if (Kind == RoutineWait::Time && !(state.wakeTime <= now)) {
+            if (Kind == RoutineWait::Time &&
+                (!(state.wakeTime <= now) || (state.condition && Waits(state)))) {
                 continue;
             }
             state.handle.resume();
@@ -93,6 +94,8 @@ private:
     void Place(WaitList& list, RoutineState& state, bool running, std::size_t& write, std::size_t& next);
     /// After a failure mid-pass: the list keeps what waits and what was not reached, in order.
     static void Abandon(WaitList& list, std::size_t write, std::size_t next);
+    /// Whether a conditional wait goes on; a condition that throws stops the routine with an error line.
+    static bool Waits(RoutineState& state);
     /// Runs one step; true when the routine goes on (its wake time set from now for a Time wait).
     bool Advance(RoutineState& state, double now);
     /// What Advance does after the step.

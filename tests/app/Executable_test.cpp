@@ -123,19 +123,19 @@ TEST(Executable, LevelsAllPlaysEveryTemplateAndLeavesNoScratchFolder)
     TempDir temp;
     TempDir data;
     for (const bool withDataDir : {false, true}) {
-        std::vector<std::string> arguments = {"--levels", "all", "--assets", Assets};
+        std::vector<std::string> arguments = {"--levels", "all", "--assets", Assets, "--crowd", "8"};
         if (withDataDir) {
             arguments.insert(arguments.end(), {"--data-dir", data.Path().string()});
         }
         const Finished run = RunGame(arguments, {"TMPDIR=" + temp.Path().string()});
         EXPECT_EQ(run.exitCode, 0) << run.Last();
-        EXPECT_EQ(TableRows(run), 20);
+        EXPECT_EQ(TableRows(run), 40);
         EXPECT_TRUE(std::filesystem::is_empty(temp.Path())) << "with --data-dir: " << withDataDir;
     }
     EXPECT_TRUE(std::filesystem::exists(data / "settings.sqlite"));
 }
 
-TEST(Executable, LevelsAllEndsEveryRowWithTheLevelsDifficultyFigure)
+TEST(Executable, LevelsAllGivesEveryLevelsDifficultyPaceAndCrowdWinRate)
 {
     const Finished run = RunGame({"--levels", "all", "--assets", Assets});
     ASSERT_EQ(run.exitCode, 0) << run.Last();
@@ -143,13 +143,17 @@ TEST(Executable, LevelsAllEndsEveryRowWithTheLevelsDifficultyFigure)
                                      [](const std::string& line) { return line.starts_with("level "); });
     ASSERT_NE(header, run.lines.end());
     EXPECT_TRUE(std::regex_match(
-        *header, std::regex(R"(level +template +result +seconds +passed +rejected +difficulty)")))
+        *header,
+        std::regex(
+            R"(level +template +result +seconds +passed +rejected +difficulty +decisions/s +first-try wins)")))
         << *header;
-    // Seconds of look-ahead in steps of 0.05 up to 3, or "-" when even 3 s lose.
+    // Seconds of look-ahead in steps of 0.05 up to 3, or "-" when even 3 s lose; leg positions asked for
+    // a second; the crowd's share of first-try wins with its size.
     const std::regex row(
-        R"(\d+ +levels/Level\d\d +(won|lost|unfinished) +\d+\.\d +\d+ +\d+ +(\d\.\d[05]|-))");
+        R"(\d+ +levels/Level\d\d +(won|lost|unfinished) +\d+\.\d +\d+ +\d+ +(\d\.\d[05]|-) +(\d+\.\d\d) +(\d+\.\d)% of 200)");
     int rows = 0;
     std::vector<float> figures;
+    std::vector<float> winRates;
     for (const std::string& line : run.lines) {
         std::smatch figure;
         if (std::regex_match(line, figure, row)) {
@@ -158,14 +162,27 @@ TEST(Executable, LevelsAllEndsEveryRowWithTheLevelsDifficultyFigure)
                 EXPECT_LE(std::stof(figure[2]), 3.0f) << line;
                 figures.push_back(std::stof(figure[2]));
             }
+            EXPECT_GT(std::stof(figure[3]), 0.0f) << line;
+            winRates.push_back(std::stof(figure[4]));
         }
     }
     EXPECT_EQ(rows, TableRows(run));
-    EXPECT_EQ(rows, 20);
-    // The shipped levels get harder in play order, never easier, and the last ones clearly so.
-    ASSERT_EQ(figures.size(), 20u) << "every shipped level is won";
-    EXPECT_TRUE(std::is_sorted(figures.begin(), figures.end()));
-    EXPECT_GE(figures.back(), figures.front() + 0.3f);
+    EXPECT_EQ(rows, 40);
+    ASSERT_EQ(winRates.size(), 40u);
+    // A new player learns the first level at once; the last ones hold about half the crowd back.
+    EXPECT_GE(winRates.front(), 95.0f);
+    EXPECT_GE(winRates.back(), 40.0f);
+    EXPECT_LE(winRates.back(), 60.0f);
+    // Easier levels come between the harder ones, but every group of five is harder than the one before.
+    float groupBefore = 101;
+    for (std::size_t group = 0; group + 5 <= winRates.size(); group += 5) {
+        float sum = 0;
+        for (std::size_t i = group; i < group + 5; ++i) {
+            sum += winRates[i];
+        }
+        EXPECT_LT(sum / 5, groupBefore) << "levels " << group + 1 << " to " << group + 5;
+        groupBefore = sum / 5;
+    }
 }
 
 TEST(Executable, LevelsAllWithoutAUsableTemporaryFolderNeedsOnlyADataDirectory)
@@ -182,7 +199,7 @@ TEST(Executable, LevelsAllWithoutAUsableTemporaryFolderNeedsOnlyADataDirectory)
         const Finished given = RunGame(
             {"--levels", "all", "--assets", Assets, "--data-dir", data.Path().string()}, {"TMPDIR=" + temp});
         EXPECT_EQ(given.exitCode, 0) << temp << ": " << given.Last();
-        EXPECT_EQ(TableRows(given), 20);
+        EXPECT_EQ(TableRows(given), 40);
     }
 }
 

@@ -191,6 +191,91 @@ INSTANTIATE_TEST_SUITE_P(Sights, AutoplayBotSightTest,
                                            Sight{0.6f, AutoplayBot::Result::Won},
                                            Sight{3, AutoplayBot::Result::Won}));
 
+struct DragError {
+    float scale;
+    float legsAtNeutral; // leg position reached for the middle gate, from spread legs
+    int spreadRejections;
+    int neutralRejections;
+};
+
+void PrintTo(const DragError& d, std::ostream* out)
+{
+    *out << "drag scale " << d.scale;
+}
+
+class AutoplayBotDragErrorTest : public AutoplayBotTest, public ::testing::WithParamInterface<DragError> {};
+
+// A drag too short or (from spread legs to the middle) too long misses the gate's 0.2; the throw-back
+// shows the miss and the drag after it, from where the legs are, meets it. A drag too long toward a
+// side ends where the legs go no further.
+TEST_P(AutoplayBotDragErrorTest, ADragOfTheWrongSizeMissesUntilAThrowBackCorrectsIt)
+{
+    // A runner that takes its time to come back to pace, so a throw-back takes it out of the gate.
+    Runner().acceleration = 0.05f;
+    Runner().getBackStrength = -20;
+    AddGate(30, 1);
+    AddGate(60, 0);
+    Build();
+    // The built level's gates, by the pose they ask for.
+    const auto built = [](int type) {
+        for (const Shape* gate : Runtime::Current().ActiveScene().FindObjectsByType<Shape>()) {
+            if (gate->type == type) {
+                return Ref<Shape>(const_cast<Shape*>(gate));
+            }
+        }
+        return Ref<Shape>();
+    };
+    const Ref<Shape> spread = built(1);
+    const Ref<Shape> neutral = built(0);
+    ASSERT_TRUE(spread && neutral);
+    AutoplayBot::Human human;
+    human.dragScale = GetParam().scale;
+    AutoplayBot bot(human);
+    int spreadRejections = 0;
+    int neutralRejections = 0;
+    const auto count = [&] {
+        spreadRejections = spread ? spread->Rejections() : spreadRejections;
+        neutralRejections = neutral ? neutral->Rejections() : neutralRejections;
+    };
+    float legsAtNeutral = 0;
+    for (int frame = 0;
+         frame < 60 * 30 && !(bot.Started() && bot.GetResult() != AutoplayBot::Result::Playing); ++frame) {
+        bot.Think();
+        Frames(1);
+        count();
+        if (neutralRejections == 0 && player->position * 100 < 59) {
+            legsAtNeutral = player->currentDelta;
+        }
+    }
+    EXPECT_NEAR(legsAtNeutral, GetParam().legsAtNeutral, 0.02f);
+    EXPECT_EQ(bot.GetResult(), AutoplayBot::Result::Won);
+    EXPECT_EQ(bot.GatesPassed(), 2);
+    // The gates are gone once passed: their counts were read on the way.
+    EXPECT_EQ(spreadRejections, GetParam().spreadRejections);
+    EXPECT_EQ(neutralRejections, GetParam().neutralRejections);
+}
+
+// 0.7: 0 to 0.7 misses the spread gate, 0.7 + 0.3 x 0.7 meets it; from 0.91 the middle comes out at 0.273.
+INSTANTIATE_TEST_SUITE_P(Scales, AutoplayBotDragErrorTest,
+                         ::testing::Values(DragError{1, 0, 0, 0}, DragError{1.1f, -0.1f, 0, 0},
+                                           DragError{1.3f, -0.3f, 0, 1}, DragError{0.7f, 0.273f, 1, 1}));
+
+TEST_F(AutoplayBotTest, DecisionsCountTheChangesOfLegPositionTheLevelAsksFor)
+{
+    AddGate(30, 1);
+    AddGate(45, 1);
+    AddGate(60, 0);
+    AddGate(75, -1);
+    AddObstacle(90, 0, 1.1f);
+    Build();
+    AutoplayBot bot;
+    bot.Think();
+    Frames(1);
+    bot.Think();
+    // Spread (twice: one decision), middle, closed, spread for the block.
+    EXPECT_EQ(bot.Decisions(), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pieces, AutoplayBotObstacleTest,
                          ::testing::Values(Obstacle{{{0, 1.1f}}, 0.9f, 0.9f}, Obstacle{{{0.5f, 2.0f}}, 1, 1},
                                            Obstacle{{{-1.05f, 1.5f}, {1.05f, 1.5f}}, 1, -1},

@@ -224,6 +224,20 @@ TEST_F(ShippedGameTest, WithoutSteeringNoLevelIsWon)
     }
 }
 
+// The bot that sees the whole track, every drag of it made half a second late.
+TEST_F(ShippedGameTest, FromLevelTenADragHalfASecondLateCostsAThrowBackOrTheRun)
+{
+    for (int level = 9; level < ShippedLevelCount(); ++level) {
+        LevelProgress(level).Store();
+        AutoplayBot::Human late;
+        late.reactionSeconds = 0.5f;
+        AutoplayBot bot(late);
+        ASSERT_TRUE(Play(bot)) << "level " << level + 1;
+        EXPECT_TRUE(bot.GetResult() == AutoplayBot::Result::Lost || bot.GatesRejected() > 0)
+            << "level " << level + 1;
+    }
+}
+
 TEST_F(ShippedGameTest, AWinAdvancesTheCounterAndTheRetryBuildsTheNextTemplate)
 {
     AutoplayBot bot;
@@ -281,16 +295,16 @@ TEST_F(ShippedGameTest, AfterTheStartTheTriggerIsGoneWhileDragsStillSteer)
 
 TEST_F(ShippedGameTest, TheCounterPicksTheTemplateModuloTheListAndTheLevelNumberKeepsGrowing)
 {
-    LevelProgress(22).Store();
+    LevelProgress(42).Store();
     EXPECT_TRUE(SceneManager::LoadSceneNow(0));
     GameManager& manager = GameManager::Instance();
-    ASSERT_EQ(manager.levels.size(), 20u);
-    EXPECT_NE(scene().Find("Level03"), nullptr) << "22 mod 20 selects the third template";
+    ASSERT_EQ(manager.levels.size(), 40u);
+    EXPECT_NE(scene().Find("Level03"), nullptr) << "42 mod 40 selects the third template";
     auto& events = runtime.GetService<EventSystem>();
     events.PointerDown(1, {540, 800});
     Frames(1);
     ASSERT_EQ(analytics.Reports().size(), 1u);
-    EXPECT_EQ(analytics.Reports()[0], AnalyticsReport::Started("23"));
+    EXPECT_EQ(analytics.Reports()[0], AnalyticsReport::Started("43"));
 }
 
 // The level files are their own source: scene 0 plays each of them once, in the order of their names,

@@ -2,11 +2,11 @@
 // build/web): frames a second while the bot plays level 1 (paints, and game frames of a 60th of a second),
 // the size of what a visit downloads, raw and gzip-compressed as the test server sends it, and the time
 // from the start of a visit to its first drawn frame (median of a few fresh visits).
-import { readFileSync } from "node:fs";
+import { readFileSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 import { launch, openPage, waitForPaints } from "./browser.mjs";
-import { serve } from "./server.mjs";
+import { compressedCopy, serve } from "./server.mjs";
 
 const pageDir = process.env.SPLITRAIL_PAGE ?? resolve(import.meta.dirname, "../../build/web");
 const seconds = Number(process.env.SPLITRAIL_BENCH_SECONDS ?? 15);
@@ -19,8 +19,11 @@ console.log("transfer of a visit (gzip as served):");
 let raw = 0;
 let packed = 0;
 for (const file of ["index.html", "index.js", "index.wasm", "index.data"]) {
-  const bytes = readFileSync(join(pageDir, file));
-  const gzip = gzipSync(bytes).length;
+  const path = join(pageDir, file);
+  const bytes = readFileSync(path);
+  // What the server sends: the build's compressed copy where it has one.
+  const packedCopy = await compressedCopy(path, statSync(path));
+  const gzip = packedCopy ? statSync(packedCopy).size : gzipSync(bytes).length;
   raw += bytes.length;
   packed += gzip;
   console.log(`  ${file.padEnd(11)} ${kib(bytes.length)} raw ${kib(gzip)} gzip`);

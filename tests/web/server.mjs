@@ -1,6 +1,7 @@
 // A static file server for the built page, on the loopback address only, for the browser tests and the
 // measurements: it serves one folder (never a path outside it) with the types browsers want, and gzip
-// where the browser asks for it, as a web server would.
+// where the browser asks for it, as a web server would: the build's compressed copy beside a file
+// ("index.wasm.gz") when it is at least as new as the file, else compressed as it goes.
 import { createReadStream, promises as fs } from "node:fs";
 import { createServer } from "node:http";
 import { extname, join, normalize, sep } from "node:path";
@@ -14,6 +15,16 @@ const types = {
   ".png": "image/png",
 };
 
+/** The build's gzip copy of `file`, when there is one as new as the file itself; otherwise null. */
+export async function compressedCopy(file, info) {
+  try {
+    const packed = await fs.stat(file + ".gz");
+    return packed.isFile() && packed.mtimeMs >= info.mtimeMs ? file + ".gz" : null;
+  } catch {
+    return null;
+  }
+}
+
 /** Serves `root` on 127.0.0.1 at a free port; resolves to { url, close() }. */
 export async function serve(root) {
   const base = normalize(root) + sep;
@@ -24,8 +35,9 @@ export async function serve(root) {
       response.writeHead(403).end();
       return;
     }
+    let info;
     try {
-      const info = await fs.stat(file);
+      info = await fs.stat(file);
       if (!info.isFile()) throw new Error("not a file");
     } catch {
       response.writeHead(404).end();
@@ -34,9 +46,14 @@ export async function serve(root) {
     const headers = { "Content-Type": types[extname(file)] ?? "application/octet-stream", "Cache-Control": "no-store" };
     const gzip = /\bgzip\b/.test(request.headers["accept-encoding"] ?? "");
     if (gzip) headers["Content-Encoding"] = "gzip";
+    const packed = gzip ? await compressedCopy(file, info) : null;
     response.writeHead(200, headers);
-    const stream = createReadStream(file);
-    (gzip ? stream.pipe(createGzip()) : stream).pipe(response);
+    if (packed) {
+      createReadStream(packed).pipe(response);
+    } else {
+      const stream = createReadStream(file);
+      (gzip ? stream.pipe(createGzip()) : stream).pipe(response);
+    }
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   const { port } = server.address();

@@ -218,4 +218,21 @@ TEST(Easing, ZeroDurationCompletesAtOnceAndZeroTimeStaysPut)
     EXPECT_EQ(time, 0.25f);
 }
 
+// One vocabulary: an Easer's curve and a tween's are the same value and the same numbers, both spellings.
+TEST(Easing, EveryCurveIsTheEnginesOwnUnderBothSpellings)
+{
+    EXPECT_EQ(EaseType::QuadraticEaseIn, Engine::Ease::InQuad);
+    EXPECT_EQ(EaseType::BounceEaseInOut, Engine::Ease::InOutBounce);
+    EXPECT_EQ(static_cast<int>(Engine::Ease::InOutBounce), 30);
+    for (int curve = 0; curve <= 30; ++curve) {
+        const auto type = static_cast<EaseType>(curve);
+        for (float p : {0.0f, 0.1f, 0.3f, 0.5f, 0.7f, 0.95f, 1.0f}) {
+            EXPECT_EQ(Easing::Interpolate(p, type), Engine::EaseValue(type, p)) << curve << " at " << p;
+        }
+        // Tweens clamp their progress, easers do not.
+        EXPECT_EQ(Engine::EaseValue(type, 1.5f), Easing::Interpolate(1.0f, type)) << curve;
+    }
+    EXPECT_EQ(Easing::BackEaseOut(0.25f), Engine::EaseCurve(Engine::Ease::OutBack, 0.25f));
+}
+
 } // namespace

@@ -83,11 +83,13 @@ TEST_F(TweenTest, CurvesShapeTheProgressAndTheDefaultIsOutQuad)
         float expected;
     };
     const std::vector<Case> cases = {
-        {Ease::Linear, 0.25f, 0.25f},    {Ease::InOutSine, 0.25f, 0.1464466f},
-        {Ease::InOutSine, 0.5f, 0.5f},   {Ease::InOutSine, 0.75f, 0.8535534f},
-        {Ease::OutQuad, 0.25f, 0.4375f}, {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InQuad, 0.5f, 0.25f},     {Ease::InOutCubic, 0.25f, 0.0625f},
-        {Ease::OutSine, 1.5f, 1.0f},     {Ease::InSine, -1.0f, 0.0f},
+        {Ease::Linear, 0.25f, 0.25f},       {Ease::InOutSine, 0.25f, 0.1464466f},
+        {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InOutSine, 0.75f, 0.8535534f},
+        {Ease::OutQuad, 0.25f, 0.4375f},    {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InQuad, 0.5f, 0.25f},        {Ease::InOutCubic, 0.25f, 0.0625f},
+        {Ease::OutSine, 1.5f, 1.0f},        {Ease::InSine, -1.0f, 0.0f},
+        {Ease::OutBounce, 0.5f, 0.71875f}, {Ease::InBack, 0.5f, -0.375f},
+        {Ease::OutElastic, 1.0f, 1.0f},     {Ease::InOutQuint, 0.25f, 0.015625f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(EaseValue(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease) << " at " << c.t;
