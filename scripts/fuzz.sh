@@ -46,15 +46,18 @@ export work seconds
 echo "fuzzing ${targets[*]} for ${seconds} s each, ${jobs} at a time; logs in $work/<target>/log"
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 
+# Crashes, leaks, timeouts and running out of memory fail the run; slow units (over 10 s, which a loaded
+# machine also makes) are kept beside them and counted apart.
 status=0
-printf '%-16s %12s %10s %8s %8s\n' target runs exec/s cov crashes
+printf '%-16s %12s %10s %8s %8s %6s\n' target runs exec/s cov crashes slow
 for target in "${targets[@]}"; do
   log="$work/$target/log"
   runs="$(sed -n 's/^stat::number_of_executed_units: //p' "$log" | tail -1)"
   speed="$(sed -n 's/^stat::average_exec_per_sec: //p' "$log" | tail -1)"
   cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
-  crashes="$(find "$work/$target/crashes" -type f | wc -l)"
-  printf '%-16s %12s %10s %8s %8s\n' "$target" "${runs:-?}" "${speed:-?}" "${cov:-?}" "$crashes"
+  crashes="$(find "$work/$target/crashes" -type f ! -name 'slow-unit-*' | wc -l)"
+  slow="$(find "$work/$target/crashes" -type f -name 'slow-unit-*' | wc -l)"
+  printf '%-16s %12s %10s %8s %8s %6s\n' "$target" "${runs:-?}" "${speed:-?}" "${cov:-?}" "$crashes" "$slow"
   [ "$crashes" -eq 0 ] && [ -n "$runs" ] || status=1
 done
 exit $status

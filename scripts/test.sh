@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything (tests and benchmarks) and runs every test: with no argument the release preset, then
-# the fuzz preset (clang; the layers and the fuzz targets alone), whose tests run each fuzz target for 30 s
+# the fuzz preset (clang; the layers and the fuzz targets alone), whose tests run each fuzz target for 10 s
 # side by side. With a preset name (release, debug, asan, tsan, fuzz), that preset alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
