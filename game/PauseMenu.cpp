@@ -43,7 +43,9 @@ void PauseMenu::OnDestroy()
 
 bool PauseMenu::Ended() const
 {
-    const auto shown = [](const Ref<GameObject>& shownPanel) { return shownPanel && shownPanel->ActiveSelf(); };
+    const auto shown = [](const Ref<GameObject>& shownPanel) {
+        return shownPanel && shownPanel->ActiveSelf();
+    };
     return manager_ && (shown(manager_->wonPanel) || shown(manager_->lostPanel));
 }
 

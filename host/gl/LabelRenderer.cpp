@@ -18,7 +18,8 @@ namespace {
 constexpr float AtlasFontPixels = 48;
 // The built-in pixel font stays crisp at whole multiples of its 13-pixel design size.
 constexpr float DefaultFontPixels = 39;
-// ASCII and Latin-1 to Latin Extended-A (names), dashes and quotes, the ellipsis, the euro sign and the stars.
+// ASCII and Latin-1 to Latin Extended-A (names), dashes and quotes, the ellipsis, the euro sign and the
+// stars.
 constexpr ImWchar GlyphRanges[] = {0x0020, 0x017F, 0x2013, 0x2026, 0x20AC, 0x20AC, 0x2605, 0x2606, 0};
 
 ImFont* LoadFont(const char* path)
