@@ -197,7 +197,8 @@ TEST(Executable, LevelsAllWithoutAUsableTemporaryFolderNeedsOnlyADataDirectory)
 
         TempDir data;
         const Finished given = RunGame(
-            {"--levels", "all", "--assets", Assets, "--data-dir", data.Path().string()}, {"TMPDIR=" + temp});
+            {"--levels", "all", "--assets", Assets, "--data-dir", data.Path().string(), "--crowd", "8"},
+            {"TMPDIR=" + temp});
         EXPECT_EQ(given.exitCode, 0) << temp << ": " << given.Last();
         EXPECT_EQ(TableRows(given), 40);
     }
