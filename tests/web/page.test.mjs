@@ -47,8 +47,10 @@ function headlessResult() {
 
 // The part of a portrait 540 x 960 screen where the track runs ahead of the runner.
 const trackRegion = { x: 200, y: 160, width: 140, height: 480 };
-// Around the runner's legs.
-const legRegion = { x: 150, y: 470, width: 240, height: 220 };
+// Around the runner's legs in play, below its swinging arms and its face (which share the legs' skin), and
+// around them as it stands before the start.
+const legRegion = { x: 90, y: 605, width: 360, height: 105 };
+const standingLegRegion = { x: 200, y: 495, width: 140, height: 150 };
 
 function count(image, region, predicate) {
   let n = 0;
@@ -77,7 +79,7 @@ test("the page loads without a console error and shows the level", async () => {
     const drawn = count(shot, trackRegion, (r, g, b) => !isBackground(r, g, b));
     assert.ok(drawn > trackRegion.width * trackRegion.height * 0.1,
       `only ${drawn} pixels of the track region are not sky or ground`);
-    assert.ok(count(shot, legRegion, isLeg) > 500, "the runner's legs show");
+    assert.ok(count(shot, standingLegRegion, isLeg) > 500, "the runner's legs show");
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -37,7 +37,8 @@ export function isBackground(r, g, b) {
   return sky || ground;
 }
 
-/** The runner's legs: a saturated blue nothing else in a level has. */
+/** The runner's bare legs, lit or shaded: a warm skin tone nothing on the track below its hips has (the
+ * backpack's yellow has too little blue, the shirt's red too little green). */
 export function isLeg(r, g, b) {
-  return b > 120 && b > r + 70 && b > g + 40;
+  return r > 140 && g > 90 && b > 60 && b < 200 && r > g + 20 && g > b + 15 && r - b > 50;
 }
