@@ -249,11 +249,11 @@ SDL_JoystickID SDLCALL SDL_JoystickInstanceID(SDL_Joystick* joystick)
     return call ? call(joystick) : -1;
 }
 
-SDL_AudioSpec* SDLCALL SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audio_buf,
+SDL_AudioSpec* SDLCALL SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* format, Uint8** audio_buf,
                                       Uint32* audio_len)
 {
     auto* call = Sdl().SDL_LoadWAV_RW;
-    return call ? call(src, freesrc, spec, audio_buf, audio_len) : nullptr;
+    return call ? call(src, freesrc, format, audio_buf, audio_len) : nullptr;
 }
 
 void SDLCALL SDL_LockAudioDevice(SDL_AudioDeviceID dev)

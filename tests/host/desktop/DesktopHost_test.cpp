@@ -182,7 +182,7 @@ struct Window {
 
 void PrintTo(const Window& w, std::ostream* out)
 {
-    *out << w.width << " x " << w.height << " (opened at " << w.openedWidth << " x " << w.openedHeight << ")";
+    *out << w.width << "x" << w.height << "-opened-at-" << w.openedWidth << "x" << w.openedHeight;
 }
 
 class LetterboxedSceneTest : public RuntimeTest, public ::testing::WithParamInterface<Window> {
