@@ -5,37 +5,29 @@
 // sends nothing twice.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, test } from "node:test";
-import { launch, openPage, waitForPaints } from "./browser.mjs";
-import { serve } from "./server.mjs";
+import { openPage, usePage, waitForPaints } from "./browser.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
-const pageDir = process.env.SPLITRAIL_PAGE ?? join(root, "build/web");
 
-let server;
-let browser;
+const shared = usePage();
 let database;
 let databaseUrl;
 let account;
 
 before(async () => {
-  assert.ok(existsSync(join(pageDir, "index.html")), `no page in ${pageDir}: build the web preset`);
   database = mkdtempSync(join(tmpdir(), "splitrail-web-analytics-"));
   execFileSync(join(root, "scripts/analytics.sh"), ["start", database], { stdio: "ignore" });
   databaseUrl = readFileSync(join(database, "url"), "utf8").trim();
   const credentials = Object.fromEntries(readFileSync(join(database, "analytics-credentials"), "utf8")
     .trim().split("\n").map((line) => line.split("=")));
   account = "Basic " + Buffer.from(`${credentials.user}:${credentials.password}`).toString("base64");
-  server = await serve(pageDir);
-  browser = await launch();
 });
 
 after(async () => {
-  await browser?.close();
-  await server?.close();
   if (database) {
     execFileSync(join(root, "scripts/analytics.sh"), ["stop", database], { stdio: "ignore" });
     rmSync(database, { recursive: true, force: true });
@@ -66,11 +58,11 @@ async function collect(context, state) {
 }
 
 test("the page delivers every report of its own file once, through an outage and a reload", { timeout: 300000 }, async () => {
-  const { context, page, problems } = await openPage(browser);
+  const { context, page, problems } = await openPage(shared.browser);
   const state = { up: false, requests: 0 };
   try {
     await collect(context, state);
-    await page.goto(server.url + "?autoplay&analytics=/analytics/");
+    await page.goto(shared.server.url + "?autoplay&analytics=/analytics/");
     const local = async () => {
       const text = await page.evaluate(() => {
         try { return Module.FS.readFile("/data/analytics.jsonl", { encoding: "utf8" }); } catch { return ""; }
@@ -101,7 +93,7 @@ test("the page delivers every report of its own file once, through an outage and
 
     // A reload finds the mark in the page's lasting files: what was delivered is not sent under new ids
     // (reports the bot wrote meanwhile go now, as they should).
-    await page.goto(server.url + "?analytics=/analytics/");
+    await page.goto(shared.server.url + "?analytics=/analytics/");
     await waitForPaints(page, 30);
     const after = await local();
     let count = 0;
@@ -123,15 +115,15 @@ test("the page delivers every report of its own file once, through an outage and
 });
 
 test("a page sends nothing unless asked, and never to another origin", async () => {
-  const { context, page } = await openPage(browser);
+  const { context, page } = await openPage(shared.browser);
   const elsewhere = [];
   try {
     await context.route("**/*", async (route) => {
       const url = new URL(route.request().url());
-      if (url.origin !== new URL(server.url).origin) elsewhere.push(url.href);
+      if (url.origin !== new URL(shared.server.url).origin) elsewhere.push(url.href);
       await route.continue();
     });
-    await page.goto(server.url + "?analytics=http://198.51.100.7/collect");
+    await page.goto(shared.server.url + "?analytics=http://198.51.100.7/collect");
     await waitForPaints(page, 30);
     assert.deepEqual(elsewhere, []);
   } finally {

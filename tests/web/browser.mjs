@@ -1,8 +1,13 @@
 // Debian's Chromium driven by playwright-core, for the page's tests and measurements: the browser is the
 // one on PATH (or CHROMIUM), started without any network use of its own, and every page it opens keeps
 // its console errors and uncaught exceptions for the test to check.
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { join, resolve } from "node:path";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
+import { serve } from "./server.mjs";
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -41,4 +46,27 @@ export async function openPage(browser, options = {}) {
 /** Waits until the game has painted `paints` frames. */
 export async function waitForPaints(page, paints, timeout = 60000) {
   await page.waitForFunction((n) => window.splitrail && window.splitrail.paints >= n, paints, { timeout });
+}
+
+/**
+ * For one file of tests: before them the built page (SPLITRAIL_PAGE, default build/web) is served on the
+ * loopback address and the browser started, after them both stop. `prepare(dir)`, when given, returns the
+ * folder to serve instead (a copy the tests may change). `server` and `browser` are set once tests run.
+ */
+export function usePage({ prepare } = {}) {
+  const shared = {
+    dir: process.env.SPLITRAIL_PAGE ?? join(resolve(import.meta.dirname, "../.."), "build/web"),
+    server: null,
+    browser: null,
+  };
+  before(async () => {
+    assert.ok(existsSync(join(shared.dir, "index.html")), `no page in ${shared.dir}: build the web preset`);
+    shared.server = await serve(prepare ? prepare(shared.dir) : shared.dir);
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
 }

@@ -1,33 +1,15 @@
 // What the page gives back in a real browser (Debian's Chromium): its sound starts with the first tap, as
 // browsers allow, and plays through Web Audio. Needs the built page (SPLITRAIL_PAGE, default build/web).
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
-import { join, resolve } from "node:path";
-import { after, before, test } from "node:test";
-import { launch, openPage, waitForPaints } from "./browser.mjs";
-import { serve } from "./server.mjs";
+import { test } from "node:test";
+import { openPage, usePage, waitForPaints } from "./browser.mjs";
 
-const root = resolve(import.meta.dirname, "../..");
-const pageDir = process.env.SPLITRAIL_PAGE ?? join(root, "build/web");
-
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(existsSync(join(pageDir, "index.html")), `no page in ${pageDir}: build the web preset`);
-  server = await serve(pageDir);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = usePage();
 
 test("the page is silent until the first tap, then its audio runs and plays the game's sounds", async () => {
-  const { context, page, problems } = await openPage(browser);
+  const { context, page, problems } = await openPage(shared.browser);
   try {
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await waitForPaints(page, 10);
     const before = await page.evaluate(() => window.splitrail.sound);
     assert.equal(before.state, "none", "no audio before a gesture");
@@ -48,9 +30,9 @@ const pauseButton = { x: 540 - 120 * 0.289, y: 600 * 0.289 };
 const musicSwitch = { x: 270, y: 480 + 210 * 0.289 };
 
 test("the pause button pauses, the music switch silences the music, and both survive a reload", async () => {
-  const { context, page, problems } = await openPage(browser);
+  const { context, page, problems } = await openPage(shared.browser);
   try {
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await waitForPaints(page, 10);
     await page.touchscreen.tap(270, 760);
     await page.waitForFunction(() => window.splitrail.sound.state === "running", null, { timeout: 20000 });
@@ -73,12 +55,12 @@ test("the pause button pauses, the music switch silences the music, and both sur
 });
 
 test("a won level's stars are stored and outlive a reload", { timeout: 420000 }, async () => {
-  const { context, page, problems } = await openPage(browser);
+  const { context, page, problems } = await openPage(shared.browser);
   try {
-    await page.goto(server.url + "?autoplay");
+    await page.goto(shared.server.url + "?autoplay");
     await page.waitForFunction(() => window.splitrail && window.splitrail.results.length > 0, null, { timeout: 360000 });
     await page.evaluate(() => window.splitrail.saved());
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await waitForPaints(page, 3);
     // The store is one SQLite file and its write-ahead log: the keys are there in plain text.
     const stored = await page.evaluate(() => Module.FS.readdir("/data")

@@ -5,29 +5,22 @@
 import assert from "node:assert/strict";
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { after, before, test } from "node:test";
-import { launch, openPage, waitForPaints } from "./browser.mjs";
-import { serve } from "./server.mjs";
-
-const root = resolve(import.meta.dirname, "../..");
-const pageDir = process.env.SPLITRAIL_PAGE ?? join(root, "build/web");
+import { join } from "node:path";
+import { after, test } from "node:test";
+import { openPage, usePage, waitForPaints } from "./browser.mjs";
 
 let copy;
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(existsSync(join(pageDir, "sw.js")), `no service worker in ${pageDir}: build the web preset`);
-  copy = mkdtempSync(join(tmpdir(), "splitrail-offline-"));
-  cpSync(pageDir, copy, { recursive: true });
-  server = await serve(copy);
-  browser = await launch();
+// A copy of the page, which the tests change to stand for a new build.
+const shared = usePage({
+  prepare: (dir) => {
+    assert.ok(existsSync(join(dir, "sw.js")), `no service worker in ${dir}: build the web preset`);
+    copy = mkdtempSync(join(tmpdir(), "splitrail-offline-"));
+    cpSync(dir, copy, { recursive: true });
+    return copy;
+  },
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
+after(() => {
   if (copy) rmSync(copy, { recursive: true, force: true });
 });
 
@@ -41,12 +34,12 @@ test("the manifest asks for portrait and names icons that are served", async () 
   const manifest = JSON.parse(readFileSync(join(copy, "manifest.webmanifest"), "utf8"));
   assert.equal(manifest.orientation, "portrait");
   assert.equal(manifest.start_url, "./");
-  const { context, page } = await openPage(browser);
+  const { context, page } = await openPage(shared.browser);
   try {
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     assert.equal(await page.locator('link[rel="manifest"]').getAttribute("href"), "manifest.webmanifest");
     for (const icon of manifest.icons) {
-      const response = await page.request.get(server.url + icon.src);
+      const response = await page.request.get(shared.server.url + icon.src);
       assert.equal(response.status(), 200, icon.src);
       const png = await response.body();
       const [width, height] = icon.sizes.split("x").map(Number);
@@ -59,9 +52,9 @@ test("the manifest asks for portrait and names icons that are served", async () 
 });
 
 test("a second visit plays with the network off, and a new build served replaces the kept one", { timeout: 240000 }, async () => {
-  const { context, page, problems } = await openPage(browser);
+  const { context, page, problems } = await openPage(shared.browser);
   try {
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await waitForPaints(page, 3);
     const first = await keptCaches(page);
     assert.equal(first.length, 1);

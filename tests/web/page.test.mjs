@@ -8,30 +8,16 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { after, before, test } from "node:test";
-import { launch, openPage, waitForPaints } from "./browser.mjs";
+import { test } from "node:test";
+import { openPage, usePage, waitForPaints } from "./browser.mjs";
 import { decode, forEachPixel, isBackground, isLeg } from "./pixels.mjs";
-import { serve } from "./server.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
-const pageDir = process.env.SPLITRAIL_PAGE ?? join(root, "build/web");
 const executable = process.env.SPLITRAIL_EXECUTABLE ?? join(root, "build/release/splitrail");
 // The bot's level takes some 35 s of game time; a loaded machine draws it slower than real time.
 const levelTimeout = 300000;
 
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(existsSync(join(pageDir, "index.html")), `no page in ${pageDir}: build the web preset`);
-  server = await serve(pageDir);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = usePage();
 
 function headlessResult() {
   assert.ok(existsSync(executable), `no ${executable}: build the release preset`);
@@ -68,9 +54,9 @@ function legDifference(a, b) {
 }
 
 test("the page loads without a console error and shows the level", async () => {
-  const { context, page, problems } = await openPage(browser);
+  const { context, page, problems } = await openPage(shared.browser);
   try {
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await waitForPaints(page, 10);
     assert.equal(await page.evaluate(() => window.splitrail.level), 1);
     assert.equal(await page.locator("#loading").count(), 0, "the loading bar is gone");
@@ -89,16 +75,16 @@ test("the page loads without a console error and shows the level", async () => {
 test("the bot wins level 1 as headless does, and the win outlives a reload", { timeout: levelTimeout + 60000 }, async () => {
   const expected = headlessResult();
   assert.match(expected ?? "", /^level 1 \(levels\/Level01\): won after/);
-  const { context, page, problems } = await openPage(browser);
+  const { context, page, problems } = await openPage(shared.browser);
   try {
-    await page.goto(server.url + "?autoplay");
+    await page.goto(shared.server.url + "?autoplay");
     await page.waitForFunction(() => window.splitrail && window.splitrail.results.length > 0, null,
       { timeout: levelTimeout });
     assert.equal((await page.evaluate(() => window.splitrail.results))[0], expected);
     assert.equal((await page.locator("#results").textContent()).split("\n")[0], expected);
     await page.evaluate(() => window.splitrail.saved());
 
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await waitForPaints(page, 3);
     assert.equal(await page.evaluate(() => window.splitrail.level), 2);
     const analytics = await page.evaluate(() => Module.FS.readFile("/data/analytics.jsonl", { encoding: "utf8" }));
@@ -127,13 +113,13 @@ const pointers = {
 
 for (const [name, makePointer] of Object.entries(pointers)) {
   test(`a ${name}'s drag moves the legs, the start taps, and the page stays put`, async () => {
-    const { context, page, problems } = await openPage(browser);
+    const { context, page, problems } = await openPage(shared.browser);
     try {
       await page.addInitScript(() => {
         window.vibrations = [];
         navigator.vibrate = (ms) => { window.vibrations.push(ms); return true; };
       });
-      await page.goto(server.url);
+      await page.goto(shared.server.url);
       await waitForPaints(page, 10);
       const pointer = await makePointer(context, page);
 
@@ -170,9 +156,9 @@ test("the canvas fills a portrait window and stands as a column in a landscape o
     { viewport: { width: 960, height: 540 }, ratio: 2, css: [304, 540], left: 328 },
   ];
   for (const { viewport, ratio, css, left } of cases) {
-    const { context, page, problems } = await openPage(browser, { viewport, deviceScaleFactor: ratio });
+    const { context, page, problems } = await openPage(shared.browser, { viewport, deviceScaleFactor: ratio });
     try {
-      await page.goto(server.url);
+      await page.goto(shared.server.url);
       await waitForPaints(page, 3);
       const canvas = await page.evaluate(() => {
         const c = document.getElementById("canvas");
