@@ -85,6 +85,7 @@ std::optional<HttpRequest> AnalyticsDelivery::Begin(std::chrono::steady_clock::t
     // One process of a data directory delivers at a time: the others' reports are in the same file.
     if (!queue_->TryLock()) {
         why = Outcome::Busy;
+        Wait(at, why);
         return std::nullopt;
     }
     const std::vector<AnalyticsQueue::Pending> batch =
@@ -93,8 +94,8 @@ std::optional<HttpRequest> AnalyticsDelivery::Begin(std::chrono::steady_clock::t
         why = queue_->Failing() ? Outcome::Failed : Outcome::Idle;
         if (why == Outcome::Failed) {
             ++failuresInRow_;
-            Wait(at, why);
         }
+        Wait(at, why);
         return std::nullopt;
     }
     HttpRequest request;
@@ -160,6 +161,8 @@ void AnalyticsDelivery::Wait(std::chrono::steady_clock::time_point at, Outcome o
         jitter_ = jitter_ * 1664525u + 1013904223u;
         const std::int64_t spread = base / 5 == 0 ? 0 : static_cast<std::int64_t>(jitter_ % (base / 5 + 1));
         nextTry_ = at + std::chrono::milliseconds(base - spread);
+    } else if (outcome == Outcome::Idle || outcome == Outcome::Busy) {
+        nextTry_ = at + settings_.idle;
     } else {
         nextTry_ = at;
     }

@@ -45,6 +45,9 @@ public:
         /// After a delivery, how long the next waits unless a full batch is ready or a flush asks: a
         /// player online then sends a request every few seconds at most, not one a report.
         std::chrono::milliseconds linger{5000};
+        /// After a look that found nothing to send (or another process sending), how long the next look
+        /// waits: a page asks every frame, and each look reads the mark and the file's first line.
+        std::chrono::milliseconds idle{250};
     };
 
     /// How a try went. Idle: nothing to send; Delivered: a full batch went (more may wait); Caught: the

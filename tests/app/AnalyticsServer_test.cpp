@@ -181,6 +181,7 @@ AnalyticsUploader::Settings SettingsFor(const Server& server, const std::filesys
     settings.longestBackoff = 50ms;
     settings.poll = 10ms;
     settings.linger = 0ms;
+    settings.idle = 0ms;
     return settings;
 }
 

@@ -78,6 +78,7 @@ protected:
         settings.longestBackoff = 5ms;
         settings.poll = 5ms;
         settings.linger = 0ms;
+        settings.idle = 0ms;
         return settings;
     }
 
