@@ -27,8 +27,9 @@ self.addEventListener("activate", (event) => {
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  // A visit's address carries its query (?autoplay): the page is the same file.
-  event.respondWith(caches.open(cacheName)
-    .then((cache) => cache.match(request, { ignoreSearch: request.mode === "navigate" }))
+  // A visit's address carries its query (?autoplay): the page is the same file. Looking up through the
+  // cache storage, not caches.open(), so that an older worker still serving a page never makes its deleted
+  // cache again.
+  event.respondWith(caches.match(request, { cacheName, ignoreSearch: request.mode === "navigate" })
     .then((kept) => kept || fetch(request)));
 });
