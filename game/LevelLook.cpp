@@ -19,6 +19,7 @@
 #include <memory>
 #include <random>
 #include <span>
+#include <typeinfo>
 #include <utility>
 
 using namespace Engine;
@@ -100,6 +101,8 @@ public:
     std::vector<float> scales;
     /// Copies made anew this level, which the look has not recoloured yet.
     std::vector<GameObject*> fresh;
+    /// Component types met while recolouring, and whether each is a renderer.
+    std::vector<std::pair<const std::type_info*, bool>> renderTypes;
     /// This level's recolouring so far: a shared material and the copy it takes (nullptr: none).
     std::vector<std::pair<const Material*, Material*>> recoloured;
 
@@ -110,6 +113,21 @@ private:
     bool poolDrawn_ = false;
     std::vector<std::pair<const GameObject*, std::unique_ptr<CopyPool>>> pools_;
 };
+
+// Whether the component draws, its type looked up among those met before: the class-tree walk of a cast
+// once per type, not once per component of the scene.
+bool IsRenderer(std::vector<std::pair<const std::type_info*, bool>>& types, Component& component)
+{
+    const std::type_info* type = &typeid(component);
+    for (const auto& [known, renderer] : types) {
+        if (known == type) {
+            return renderer;
+        }
+    }
+    const bool renderer = dynamic_cast<Renderer*>(&component) != nullptr;
+    types.emplace_back(type, renderer);
+    return renderer;
+}
 
 const GameObject* FindNamed(const GameObject& object, std::string_view name)
 {
@@ -268,8 +286,8 @@ void LevelLook::Recolour(const std::string& lookName, const LookSettings& look, 
             return;
         }
         for (const auto& component : transform.gameObject().Components()) {
-            if (auto* renderer = dynamic_cast<Renderer*>(component.get())) {
-                recolour(*renderer);
+            if (IsRenderer(keep.renderTypes, *component)) {
+                recolour(static_cast<Renderer&>(*component));
             }
         }
         for (int i = 0, count = transform.ChildCount(); i < count; ++i) {
