@@ -294,8 +294,8 @@ BENCHMARK(BM_SceneReload)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 // A whole level as a process playing level after level plays it: the scene reloaded in the same
 // runtime, the level's first frame, then the bot's play to the end, all timed. Simulated seconds per
-// wall second, and the share of the wall time spent before the first frame of play (load and first
-// frame).
+// wall second, the share of the wall time spent before the first frame of play (load and first
+// frame), and the simulated seconds of one level.
 void BM_WholeLevelWithLoad(benchmark::State& state)
 {
     UseShippedAssets();
@@ -335,6 +335,8 @@ void BM_WholeLevelWithLoad(benchmark::State& state)
     const double seconds = std::chrono::duration<double>(played).count();
     state.counters["real_time_factor"] = simulated / seconds;
     state.counters["load_share"] = std::chrono::duration<double>(loading).count() / seconds;
+    // Against the processor time of the benchmark's own figures, which a busy machine does not stretch.
+    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeLevelWithLoad)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
 

@@ -21,7 +21,7 @@ filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOu
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
 filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
 filter+='|BM_SplineSample/64|BM_SplinePeerLerpAndLook|BM_CallbackListInvoke/10|BM_SigcSignalEmit/10'
-filter+='|BM_BareIndirectCalls/10|BM_LevelFirstFrame'
+filter+='|BM_BareIndirectCalls/10|BM_LevelFirstFrame|BM_SceneReload|BM_WholeLevelWithLoad'
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
@@ -102,6 +102,14 @@ def whole_level():
              f"{factor:,.0f}x", "")
 
 @section
+def whole_level_with_load():
+    for level in ("0", "9"):
+        factor = get(f"BM_WholeLevelWithLoad/{level}", "real_time_factor")
+        share = get(f"BM_WholeLevelWithLoad/{level}", "load_share")
+        line(f"whole level {int(level) + 1} with its reload and first frame, in process", f"{factor:,.0f} s/s",
+             f"{share * 100:.0f} % of it before play", f"{factor:,.0f}x", ">= 10,000x")
+
+@section
 def levels_all():
     seconds = 0.0
     for row in open(sys.argv[2]).read().splitlines()[1:]:
@@ -124,8 +132,16 @@ def first_frame():
     for level in ("0", "9"):
         frame = get(f"BM_LevelFirstFrame/{level}")
         allocations = get(f"BM_LevelFirstFrame/{level}", "allocs")
-        line(f"first frame of level {int(level) + 1}, its template built before", f"{frame:.0f} us",
+        line(f"first frame of level {int(level) + 1}, reloaded in its runtime", f"{frame:.0f} us",
              f"{allocations:,.0f} allocations", "", "<= 200 us, <= 100 allocations")
+        frame = get(f"BM_LevelFirstFrameNewRuntime/{level}")
+        allocations = get(f"BM_LevelFirstFrameNewRuntime/{level}", "allocs")
+        line(f"first frame of level {int(level) + 1} in a new runtime", f"{frame:.0f} us",
+             f"{allocations:,.0f} allocations", "", "")
+        reload = get(f"BM_SceneReload/{level}")
+        allocations = get(f"BM_SceneReload/{level}", "allocs")
+        line(f"scene reload of level {int(level) + 1} in its runtime", f"{reload:.0f} us",
+             f"{allocations:,.0f} allocations", "", "")
 
 @section
 def start_to_first_frame():
