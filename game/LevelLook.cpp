@@ -197,11 +197,7 @@ Transform* LevelLook::PlaceScenery(const std::string& lookName, const LookSettin
     const GameObject* ground = FindNamed(level.gameObject(), "Ground");
     const float groundHeight = ground ? ground->transform().Position().y : DefaultGroundHeight;
     GameObject& holder = GameObject::Create("LookScenery");
-    // Hidden while the level's other components start: their look-ups walk the scene, and the scenery
-    // would be most of what they walk. Shown before the frame's Update, unless a piece is solid (below).
-    holder.SetActive(false);
     holder.transform().SetParent(&level, false);
-    bool solid = false;
 
     const float length = curve.Length();
     // The same level always gets the same scenery.
@@ -215,9 +211,7 @@ Transform* LevelLook::PlaceScenery(const std::string& lookName, const LookSettin
         }
         // Where nothing is drawn, only scenery a collider makes solid is placed; the draws are made all
         // the same, so what is placed stands where it would.
-        const bool hasCollider = original->GetComponentInChildren<Collider>(true) != nullptr;
-        const bool placed = Application::DrawsFrames() || hasCollider;
-        solid = solid || hasCollider;
+        const bool placed = Application::DrawsFrames() || original->GetComponentInChildren<Collider>(true);
         keep.poses.clear();
         keep.scales.clear();
         for (float distance = piece.spacing / 2; distance < length; distance += piece.spacing) {
@@ -251,25 +245,7 @@ Transform* LevelLook::PlaceScenery(const std::string& lookName, const LookSettin
                           copies.begin() + static_cast<std::ptrdiff_t>(std::min(reused, copies.size())),
                           copies.end());
     }
-    if (solid) {
-        // What the physics meets stands from the level's first fixed step on.
-        holder.SetActive(true);
-    } else {
-        ShowAfterStarts(holder);
-    }
     return &holder.transform();
-}
-
-void LevelLook::ShowAfterStarts(GameObject& holder)
-{
-    // One hook for this level alone, which removes itself: the frames after the first pay nothing.
-    auto hook = std::make_shared<std::pair<int, Ref<GameObject>>>(0, holder);
-    hook->first = Runtime::Current().AddHook(LoopPhase::Input, [hook] {
-        if (GameObject* shown = hook->second.Get()) {
-            shown->SetActive(true);
-        }
-        Runtime::Current().RemoveHook(hook->first);
-    });
 }
 
 void LevelLook::Recolour(const std::string& lookName, const LookSettings& look, const Transform* scenery)

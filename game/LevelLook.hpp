@@ -45,8 +45,6 @@ private:
     /// The holder of the scenery placed, if any.
     Engine::Transform* PlaceScenery(const std::string& lookName, const LookSettings& look,
                                     const Engine::Spline& curve, int templateIndex);
-    /// Activates the scenery once the frame's pending Starts have run.
-    static void ShowAfterStarts(Engine::GameObject& holder);
     /// Every renderer of the scene but those of the scenery kept from an earlier level.
     void Recolour(const std::string& lookName, const LookSettings& look, const Engine::Transform* scenery);
 

@@ -266,33 +266,6 @@ TEST_F(ShippedLooksTest, ALevelOfTheLookShownLastReusesItsSceneryCopiesAndPlaces
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 
-/// Looks for the scenery from its own Start, which follows the look's, and from its first Update.
-class SceneryProbe : public Behaviour {
-public:
-    bool foundAtStart = true;
-    bool foundAtUpdate = false;
-
-protected:
-    void Start() override { foundAtStart = Runtime::Current().ActiveScene().Find("LookScenery") != nullptr; }
-    void Update() override
-    {
-        if (!foundAtUpdate) {
-            foundAtUpdate = Runtime::Current().ActiveScene().Find("LookScenery") != nullptr;
-        }
-    }
-};
-
-TEST_F(ShippedLooksTest, TheSceneryStaysOutOfTheOtherStartsLookUpsAndStandsBeforeTheFirstUpdate)
-{
-    LevelProgress(0).Store();
-    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
-    SceneryProbe& probe = GameObject::Create("Probe").AddComponent<SceneryProbe>();
-    Frames(1);
-    EXPECT_FALSE(probe.foundAtStart) << "hidden while the level starts";
-    EXPECT_TRUE(probe.foundAtUpdate) << "and standing before anything moves or is drawn";
-    EXPECT_GT(SceneryOf(scene()).size(), 10u);
-}
-
 /// The shipped assets in a scratch folder, the meadow's bushes made solid with a collider.
 class UndrawnLooksTest : public ShippedLooksTest {
 protected:
@@ -349,17 +322,6 @@ TEST_F(UndrawnLooksTest, WhereNothingIsDrawnOnlySolidSceneryIsPlacedWhereItWould
     EXPECT_NE(looked, &ground) << "drawn, the ground takes the look's copy";
     EXPECT_EQ(Drawn("Ground"), &ground) << "undrawn, it keeps the shared one";
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
-}
-
-TEST_F(UndrawnLooksTest, SolidSceneryStandsFromTheLevelsFirstStepOn)
-{
-    Application::SetDrawsFrames(false);
-    LevelProgress(0).Store();
-    ASSERT_TRUE(SceneManager::LoadSceneNow(0));
-    SceneryProbe& probe = GameObject::Create("Probe").AddComponent<SceneryProbe>();
-    Frames(1);
-    EXPECT_TRUE(probe.foundAtStart) << "what the physics meets is not held back";
-    EXPECT_FALSE(Placed().empty());
 }
 
 } // namespace
