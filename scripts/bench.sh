@@ -21,7 +21,7 @@ filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOu
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
 filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
 filter+='|BM_SplineSample/64|BM_SplinePeerLerpAndLook|BM_CallbackListInvoke/10|BM_SigcSignalEmit/10'
-filter+='|BM_BareIndirectCalls/10|BM_LevelFirstFrame|BM_SceneReload|BM_WholeLevelWithLoad'
+filter+='|BM_BareIndirectCalls/10|BM_LevelFirstFrame|BM_SceneReload|BM_WholeLevelWithLoad|BM_PlaceCopies'
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
@@ -175,6 +175,16 @@ def pool():
     made = get("BM_InstantiateAndDestroy20Objects")
     line("pool hand-out + release vs instantiate + destroy (20 objects)", f"{pool:.0f} ns", f"{made:.0f} ns",
          f"{pool / made:.3f}x", "<= 0.1x")
+
+@section
+def copy_pool():
+    pool = get("BM_PlaceCopiesFromPool/200")
+    made = get("BM_PlaceCopiesByInstantiate/200")
+    pool_allocations = get("BM_PlaceCopiesFromPool/200", "allocs")
+    made_allocations = get("BM_PlaceCopiesByInstantiate/200", "allocs")
+    line("200 copies placed after a reload: kept in a pool vs instantiated",
+         f"{pool:.0f} us, {pool_allocations:,.0f} allocations", f"{made:.0f} us, {made_allocations:,.0f} allocations",
+         f"{pool / made:.2f}x", "")
 
 @section
 def trigger_step():
