@@ -297,7 +297,11 @@ void LevelLook::Recolour(const std::string& lookName, const LookSettings& look, 
     for (Transform* root : Runtime::Current().ActiveScene().Roots()) {
         walk(walk, *root);
     }
-    for (GameObject* copy : keep.fresh) {
-        walk(walk, copy->transform());
+    // Only this level's: without scenery placed now, the list is another level's.
+    if (scenery != nullptr) {
+        for (GameObject* copy : keep.fresh) {
+            walk(walk, copy->transform());
+        }
     }
+    keep.fresh.clear();
 }
