@@ -351,6 +351,7 @@ SceneRenderer::SceneRenderer()
     translucent_.reserve(256);
     instances_.reserve(1024);
     particles_.reserve(4096);
+    overCanvasParticles_.reserve(1024);
 }
 
 void SceneRenderer::CreateShadowMap()
@@ -455,6 +456,9 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     opaque_.clear();
     translucent_.clear();
     particles_.clear();
+    overCanvasParticles_.clear();
+    lastProjection_ = projection;
+    lastView_ = view;
     for (const Transform* root : runtime.ActiveScene().Roots()) {
         Collect(root->gameObject(), cameraPosition, cameraForward);
     }
@@ -504,12 +508,31 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawMeshes(translucent_, viewProjection, cameraPosition, haze, false);
-    DrawParticles(projection, view);
+    DrawParticles(particles_, projection, view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glFrontFace(GL_CCW);
+}
+
+void SceneRenderer::RenderOverCanvas(const Viewport& viewport)
+{
+    if (overCanvasParticles_.empty()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawParticles(overCanvasParticles_, lastProjection_, lastView_);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::Collect(const GameObject& object, Vector3 cameraPosition, Vector3 cameraForward)
@@ -651,8 +674,9 @@ void SceneRenderer::AddParticles(const ParticleSystem& system)
         if (alpha <= 0 || particle.size <= 0) {
             continue;
         }
-        particles_.push_back({particle.position.x, particle.position.y, particle.position.z, particle.size,
-                              particle.color.r, particle.color.g, particle.color.b, alpha});
+        (system.drawOverCanvas ? overCanvasParticles_ : particles_)
+            .push_back({particle.position.x, particle.position.y, particle.position.z, particle.size,
+                        particle.color.r, particle.color.g, particle.color.b, alpha});
     }
 }
 
@@ -888,26 +912,27 @@ void SceneRenderer::PointInstances(std::size_t first)
     glVertexAttribPointer(RimAttribute, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, rim)));
 }
 
-void SceneRenderer::DrawParticles(const Matrix4x4& projection, const Matrix4x4& view)
+void SceneRenderer::DrawParticles(const std::vector<ParticleInstance>& particles, const Matrix4x4& projection,
+                                  const Matrix4x4& view)
 {
-    if (particles_.empty()) {
+    if (particles.empty()) {
         return;
     }
     glDisable(GL_CULL_FACE);
     glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer_);
-    const auto bytes = static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance));
-    if (particles_.size() > particleCapacity_) {
-        particleCapacity_ = std::max(particles_.size(), particleCapacity_ * 2);
+    const auto bytes = static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance));
+    if (particles.size() > particleCapacity_) {
+        particleCapacity_ = std::max(particles.size(), particleCapacity_ * 2);
     }
     // A fresh store each frame lets the driver keep drawing from last frame's without a stall.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleInstance)),
                  nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particles_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particles.data());
     particleProgram_->Use();
     glUniformMatrix4fv(particleProgram_->Uniform("uView"), 1, GL_FALSE, view.elements);
     glUniformMatrix4fv(particleProgram_->Uniform("uProjection"), 1, GL_FALSE, projection.elements);
     glBindVertexArray(particleVertexArray_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
 }
 
 } // namespace Engine

@@ -54,6 +54,9 @@ public:
     /// Draws the runtime's active scene into the view (pixels of the framebuffer, from its bottom left),
     /// leaving the rest of the framebuffer as it is; without a camera only the sky shows.
     void Render(Runtime& runtime, const Viewport& viewport);
+    /// Draws the particles of the last Render's systems that ask to be drawn over the canvases
+    /// (drawOverCanvas), from the same camera and against the same depth; call it after the canvases.
+    void RenderOverCanvas(const Viewport& viewport);
 
 private:
     struct GpuMesh {
@@ -113,6 +116,8 @@ private:
     /// The GL copy of a mesh from a file, made on first use.
     const GpuMesh& FileMesh(const Mesh& mesh);
     void AddParticles(const ParticleSystem& system);
+    void DrawParticles(const std::vector<ParticleInstance>& particles, const Matrix4x4& projection,
+                       const Matrix4x4& view);
     /// behind: only where nothing has been drawn yet.
     void DrawSky(const Matrix4x4& projection, const Matrix4x4& view, bool behind);
     /// Where the sun's shadows are looked up this frame (textureMatrix: from the world to the map's
@@ -138,7 +143,6 @@ private:
     void DrawMeshes(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
                     Vector3 cameraPosition, float hazeDensity, bool shadows);
     void PointInstances(std::size_t first);
-    void DrawParticles(const Matrix4x4& projection, const Matrix4x4& view);
 
     std::unique_ptr<GlProgram> skyProgram_;
     std::unique_ptr<GlProgram> meshProgram_;
@@ -172,6 +176,10 @@ private:
     Vector4 clipW_{};
     float pixelsPerUnit_ = 0;
     std::vector<ParticleInstance> particles_;
+    std::vector<ParticleInstance> overCanvasParticles_;
+    /// The last Render's camera, for RenderOverCanvas.
+    Matrix4x4 lastProjection_;
+    Matrix4x4 lastView_;
     SkyColors sky_;
 };
 
