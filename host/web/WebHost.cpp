@@ -379,6 +379,7 @@ void WebHost::Draw()
     const Viewport view{0, 0, pixelWidth_, pixelHeight_};
     sceneRenderer_->Render(*runtime_, view);
     canvasRenderer_->Render(*runtime_, view, pixelWidth_, pixelHeight_, GuiPainter::Paint);
+    sceneRenderer_->RenderOverCanvas(view);
     splitrail_painted(frames_);
 }
 
