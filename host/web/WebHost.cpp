@@ -192,6 +192,7 @@ WebHost::WebHost(Settings settings) : settings_(std::move(settings))
     const char* canvas = settings_.canvas.c_str();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
+    // page.js makes the context early with the same attributes; the canvas hands that one back here.
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
