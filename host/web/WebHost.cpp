@@ -5,6 +5,7 @@
 #include "host/gl/GlApi.hpp"
 #include "host/gl/GuiPainter.hpp"
 #include "host/gl/SceneRenderer.hpp"
+#include "host/web/WebPage.hpp"
 #include "platform/core/AppEvents.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
@@ -325,6 +326,11 @@ bool WebHost::AnimationFrame(double milliseconds)
     const float seconds = settings_.fixedFrameSeconds ? *settings_.fixedFrameSeconds
                           : previous < 0              ? static_cast<float>(FirstFrameSeconds)
                                          : static_cast<float>((milliseconds - previous) / 1000.0);
+    // The start's last moments, for the page's benchmark.
+    const bool first = frames_ == 0;
+    if (first) {
+        WebPage::Mark("splitrail:first-game-frame");
+    }
     for (int i = 0; i < due; ++i) {
         runtime_->Frame(seconds);
         ++frames_;
@@ -332,6 +338,9 @@ bool WebHost::AnimationFrame(double milliseconds)
             running_ = false;
             break;
         }
+    }
+    if (first) {
+        WebPage::Mark("splitrail:first-draw");
     }
     Draw();
     return running_ ? EM_TRUE : EM_FALSE;

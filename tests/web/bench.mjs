@@ -5,7 +5,8 @@
 // from the start of a visit to its first drawn frame on a 390 x 844 page (median of SPLITRAIL_BENCH_VISITS
 // fresh visits, 5 unless told), with the moments between: the code and data downloaded, the runtime ready
 // (code compiled, data unpacked, saved progress read), the web host made (drawing context and renderers),
-// the first scene loaded (level built). SPLITRAIL_PAGES=dirA,dirB measures two builds side by side, their
+// the first scene loaded (level built), the first animation frame, its game frame run (then it draws).
+// SPLITRAIL_PAGES=dirA,dirB measures two builds side by side, their
 // visits taken in turn, so that a busy machine slows both alike.
 import { readFileSync, statSync } from "node:fs";
 import { join, resolve } from "node:path";
@@ -77,7 +78,8 @@ try {
     for (let i = 0; i < pageDirs.length; ++i) starts[i].push(await visit(browser, servers[i].url));
   }
   const moments = [["index.wasm", "code downloaded"], ["index.data", "data downloaded"],
-    ["runtime", "runtime ready"], ["host", "web host made"], ["scene", "first scene loaded"]];
+    ["runtime", "runtime ready"], ["host", "web host made"], ["scene", "first scene loaded"],
+    ["first-game-frame", "first animation frame"], ["first-draw", "its game frame run"]];
   for (let i = 0; i < pageDirs.length; ++i) {
     const firsts = starts[i].map((s) => s.first);
     console.log(`start to first frame, ${pageDirs[i]}: ${median(firsts)} ms ` +
