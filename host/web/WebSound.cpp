@@ -92,7 +92,15 @@ EM_JS(void, splitrail_sound_buffer, (const char* nameText, const std::int16_t* s
     const state = Module["splitrailSound"];
     if (!state || !state.context) return;
     const name = UTF8ToString(nameText);
-    const buffer = state.context.createBuffer(channels, frames, rate);
+    let buffer;
+    try {
+        buffer = state.context.createBuffer(channels, frames, rate);
+    } catch (error) {
+        // Web Audio takes rates from 8000 (or 3000) to 96000 a second and up to 32 channels.
+        console.error("Sound '" + name + "': this browser plays no " + rate + " Hz sound of " + channels +
+                      " channels (" + error + ")");
+        return;
+    }
     const first = samples >> 1;
     for (let c = 0; c < channels; ++c) {
         const data = buffer.getChannelData(c);
