@@ -130,7 +130,7 @@ std::variant<WaveSound, std::string> ImaAdpcm(const Format& format, std::span<co
         }
     }
     // The last block is padded: the fact chunk says how many samples the file holds.
-    if (frames && static_cast<std::size_t>(*frames) * channels < sound.samples.size()) {
+    if (frames && *frames < sound.samples.size() / channels) {
         sound.samples.resize(static_cast<std::size_t>(*frames) * channels);
     }
     return sound;
