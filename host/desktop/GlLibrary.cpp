@@ -1,5 +1,5 @@
 // The GL loader (libepoxy) is opened the first time a GL function is called, not when the program starts:
-// loading it binds a few thousand of its symbols, the largest part of a headless start-up, for runs that
+// loading it binds some 3,500 of its symbols, nearly half of what a headless start bound, for runs that
 // never draw. Each GL entry point the hosts call is defined here, under the name the GL headers map it to,
 // as a pointer that first opens the loader, calls through the loader's own pointer (which resolves the
 // function for the current context) and then keeps what the loader resolved. The list of entry points is
