@@ -21,14 +21,14 @@ filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOu
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
 filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
 filter+='|BM_SplineSample/64|BM_SplinePeerLerpAndLook|BM_CallbackListInvoke/10|BM_SigcSignalEmit/10'
-filter+='|BM_BareIndirectCalls/10|BM_LevelFirstFrame|BM_SceneReload|BM_WholeLevelWithLoad|BM_PlaceCopies'
+filter+='|BM_BareIndirectCalls/10|BM_CallbackListInvokeBound/10|BM_LevelFirstFrame|BM_SceneReload|BM_WholeLevelWithLoad|BM_PlaceCopies'
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
 # The whole process over every level: its table's seconds per wall second (and per second of processor
 # time, which a busy machine does not stretch), the median of as many runs as each benchmark has. Each
 # level is also replayed for its difficulty column; those runs are not counted, so the figures are lower
-# bounds.
+# bounds. The simulated crowd (--crowd) is left out: its players run in worker processes of their own.
 python3 - "$build/splitrail" "$scratch" "$repetitions" >"$scratch/levels.time" <<'EOF_TIME'
 import os, statistics, subprocess, sys, time
 runs = []
@@ -36,8 +36,8 @@ for run in range(int(sys.argv[3])):
     before = os.times()
     begun = time.monotonic()
     with open(sys.argv[2] + "/levels.txt", "w") as table, open(sys.argv[2] + "/levels.log", "w") as log:
-        subprocess.run([sys.argv[1], "--levels", "all", "--data-dir", sys.argv[2] + "/data"], stdout=table,
-                       stderr=log, check=True)
+        subprocess.run([sys.argv[1], "--levels", "all", "--crowd", "0", "--data-dir", sys.argv[2] + "/data"],
+                       stdout=table, stderr=log, check=True)
     wall = time.monotonic() - begun
     after = os.times()
     runs.append((wall, after.children_user - before.children_user + after.children_system -
@@ -209,6 +209,9 @@ def callback_list():
          f"{ours / sigc:.2f}x", "")
     line("callback list, 10 members vs a bare loop of 10 indirect calls", f"{ours:.1f} ns", f"{bare:.1f} ns",
          f"{ours / bare:.2f}x", "<= 1.1x")
+    bound = get("BM_CallbackListInvokeBound/10")
+    line("callback list, 10 Bind members vs a bare loop of 10 indirect calls", f"{bound:.1f} ns",
+         f"{bare:.1f} ns", f"{bound / bare:.2f}x", "<= 1.1x")
 
 @section
 def allocations():
