@@ -21,7 +21,8 @@ filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOu
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
 filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
 filter+='|BM_SplineSample/64|BM_SplinePeerLerpAndLook|BM_CallbackListInvoke/10|BM_SigcSignalEmit/10'
-filter+='|BM_BareIndirectCalls/10|BM_CallbackListInvokeBound/10|BM_LevelFirstFrame|BM_SceneReload|BM_WholeLevelWithLoad|BM_PlaceCopies'
+filter+='|BM_BareIndirectCalls/10|BM_CallbackListInvokeBound/10|BM_LevelFirstFrame'
+filter+='|BM_SceneReload|BM_WholeLevelWithLoad|BM_PlaceCopies'
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
