@@ -57,7 +57,9 @@ export work seconds bin workers
 on="$(taskset -cp $$ 2>/dev/null | sed 's/.*: //')"
 echo "fuzzing ${targets[*]} ($preset) for ${seconds} s each, ${jobs} at a time, ${workers} process(es)" \
   "each, on cores ${on:-?} (${cores}); logs in $work/<target>/log"
-printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+# The table below judges each target's run; xargs failing means a run was cut short, which it shows.
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}' ||
+  echo "a target's run ended abnormally (xargs status $?); see its log" >&2
 
 # What the volume build found goes once through the sanitizer build: an overflow that did not crash
 # there is a crash here.
@@ -71,7 +73,8 @@ if [ "$preset" != fuzz ]; then
   cmake --build --preset fuzz --parallel "$cores"
   export -f replay_one
   echo "replaying the corpora under ASan; logs in $work/<target>/replay-log"
-  printf '%s\n' "${targets[@]}" | xargs -P "$cores" -I{} bash -c 'replay_one {}'
+  printf '%s\n' "${targets[@]}" | xargs -P "$cores" -I{} bash -c 'replay_one {}' ||
+    echo "a replay ended abnormally (xargs status $?); see its replay-log" >&2
 fi
 
 # Crashes, leaks, timeouts and running out of memory fail the run; slow units (over 10 s, which a loaded
