@@ -32,11 +32,13 @@ using namespace Engine;
 
 namespace {
 
-constexpr Color Closed{0.25f, 0.5f, 1.0f};
-constexpr Color Neutral{1.0f, 0.72f, 0.1f};
-constexpr Color Spread{0.3f, 0.85f, 0.35f};
+// The gate figures' own colours in the game (materials/Figure*.json): sky blue, yellow, vermillion.
+constexpr Color Closed{0.30f, 0.66f, 1.0f};
+constexpr Color Neutral{1.0f, 0.88f, 0.2f};
+constexpr Color Spread{1.0f, 0.38f, 0.08f};
 constexpr Color OtherGate{0.8f, 0.8f, 0.8f};
-constexpr Color Obstacle{0.95f, 0.22f, 0.18f};
+// Apart from the three figures' colours in hue.
+constexpr Color Obstacle{0.62f, 0.40f, 0.92f};
 constexpr Color Finish{0.97f, 0.97f, 0.97f};
 constexpr Color CentreLine{0.98f, 0.92f, 0.55f};
 constexpr Color Ground{0.2f, 0.23f, 0.27f};

@@ -21,12 +21,15 @@ endforeach()
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
 set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
-# The engine reports failures as exceptions and contains them in the frame loop.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
-# Every visit downloads the page's code: it is optimised for size (the frame rate measures the same).
-add_compile_options(-Oz)
-add_link_options(-Oz)
+# The engine reports failures as exceptions and contains them in the frame loop. WebAssembly's own
+# exceptions (in every browser since 2022) cost no call through JavaScript for each call that may throw,
+# and make the code a twentieth smaller than exceptions emulated in JavaScript.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
+# Every visit downloads the page's code: it is optimised for size (the frame rate measures the same), across
+# the whole program at link time, which drops what no caller reaches.
+add_compile_options(-Oz -flto)
+add_link_options(-Oz -flto)
 # Emscripten's libc++ keeps coroutines under std::experimental, and only with the coroutines TS switched on.
 add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine
   "SHELL:-isystem ${PROJECT_SOURCE_DIR}/host/web/libcxx")

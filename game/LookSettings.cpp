@@ -52,16 +52,37 @@ const Json& ObjectAt(const Json& value, const std::string& field)
     return value;
 }
 
+/// Towards the sun: three numbers, above the horizon (a sun below it would light the track from beneath).
+Vector3 ReadSunDirection(const Json& value, const std::string& field)
+{
+    const bool numbers = value.is_array() && value.size() == 3 &&
+                         std::all_of(value.begin(), value.end(), [](const Json& n) { return n.is_number(); });
+    const Vector3 direction =
+        numbers ? Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>())
+                : Vector3::Zero();
+    if (!numbers || direction.y <= 0.05f * direction.Magnitude()) {
+        throw BadField(field,
+                       fmt::format("{} is no direction towards the sun, expected [x, y, z] with y above 0 "
+                                   "(the sun above the horizon)",
+                                   value.dump()));
+    }
+    return direction.Normalized();
+}
+
 void ReadSky(const Json& sky, SkyColors& colors)
 {
     Color* const slots[] = {&colors.zenith, &colors.horizon,    &colors.ground,
                             &colors.sun,    &colors.ambientSky, &colors.ambientGround};
     constexpr const char* names[] = {"zenith", "horizon", "ground", "sun", "ambientSky", "ambientGround"};
     for (const auto& [key, value] : ObjectAt(sky, "sky").items()) {
+        if (key == "sunDirection") {
+            colors.sunDirection = ReadSunDirection(value, "sky." + key);
+            continue;
+        }
         const auto known = std::find(std::begin(names), std::end(names), key);
         if (known == std::end(names)) {
-            throw BadField("sky." + key,
-                           "unknown sky colour (zenith, horizon, ground, sun, ambientSky, ambientGround)");
+            throw BadField("sky." + key, "unknown sky colour (zenith, horizon, ground, sun, ambientSky, "
+                                         "ambientGround) or sunDirection");
         }
         *slots[known - std::begin(names)] = ReadColor(value, "sky." + key);
     }

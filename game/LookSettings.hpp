@@ -1,8 +1,10 @@
 // LookSettings: the look of a group of levels, a settings asset under "settings/looks/" edited by hand:
-//   {"sky": {"zenith": [r, g, b], "horizon": ..., "ground": ..., "sun": ..., "ambientSky": ...},
+//   {"sky": {"zenith": [r, g, b], "horizon": ..., "ground": ..., "sun": ..., "ambientSky": ...,
+//            "sunDirection": [x, y, z]},
 //    "materials": {"Rail": [r, g, b], "Wall": {"_Color": [...], "_EmissionColor": [...]}},
 //    "scenery": [{"template": "prefabs/scenery/Pine", "spacing": 12, "side": [9, 30], "scale": [0.8, 1.4]}]}
-// Any part may be left out (a sky colour left out, ambientGround too, is the clear day's). Scenery stands on
+// Any part may be left out (a sky colour left out, ambientGround too, is the clear day's; so is the sun's
+// direction, towards the sun, which must stand above the horizon). Scenery stands on
 // the ground beside the track, one piece each side every `spacing`, `side` off the curve, scaled within
 // `scale` (curve units).
 #pragma once

@@ -117,6 +117,15 @@ Shape RoundedBox(Vec centre, Vec half, Vec radius, int steps, Rgb color)
             shape.indices.insert(shape.indices.end(), {a, b, c, b, d, c});
         }
     }
+    // The flat top and bottom between the four copies of each pole (one a quadrant; nothing where the
+    // radius is the half size and they meet).
+    const auto pole = [&](int ring, int quadrant) {
+        return static_cast<std::uint32_t>(ring * segments + quadrant * (steps + 1));
+    };
+    const int bottom = rings - 1;
+    shape.indices.insert(shape.indices.end(), {pole(0, 0), pole(0, 3), pole(0, 2), pole(0, 0), pole(0, 2),
+                                               pole(0, 1), pole(bottom, 0), pole(bottom, 1), pole(bottom, 2),
+                                               pole(bottom, 0), pole(bottom, 2), pole(bottom, 3)});
     return shape;
 }
 
@@ -264,6 +273,40 @@ Shape WallBlock()
     for (const float y : {-0.17f, 0.17f}) {
         wall.Add(
             RoundedBox({0, y, 0}, {0.505f, 0.025f, 0.505f}, Vec{0.01f, 0.01f, 0.01f} / scale, 1, course));
+    }
+    return wall;
+}
+
+// The ridge, a low block six metres long: bevelled, with the low block's pale bands across its front
+// and pale bars across its top every metre, so that its length reads as the runner comes up on it.
+Shape RidgeBlock()
+{
+    const Vec scale{1.1f, 0.36f, 6.0f};
+    Shape ridge = BevelledBox(scale, 0.06f, 1);
+    const Vec round = Vec{0.01f, 0.01f, 0.01f} / scale;
+    for (const float x : {-0.3f, 0.0f, 0.3f}) {
+        ridge.Add(RoundedBox({x, 0, -0.5f}, {0.09f, 0.32f, 0.012f / scale.z}, round, 1, White));
+    }
+    for (int bar = -2; bar <= 2; ++bar) {
+        ridge.Add(RoundedBox({0, 0.5f, static_cast<float>(bar) / 6.0f}, {0.4f, 0.03f, 0.06f / scale.z}, round,
+                             1, White));
+    }
+    return ridge;
+}
+
+// A wall of the narrow pass, six metres long: bevelled, the wall's two darker courses, and darker joints
+// down its sides every metre and a half.
+Shape LongWallBlock()
+{
+    const Vec scale{1.5f, 1.0f, 6.0f};
+    Shape wall = BevelledBox(scale, 0.08f, 1);
+    const Rgb course{0.7f, 0.7f, 0.7f};
+    const Vec round = Vec{0.01f, 0.01f, 0.01f} / scale;
+    for (const float y : {-0.17f, 0.17f}) {
+        wall.Add(RoundedBox({0, y, 0}, {0.505f, 0.025f, 0.501f}, round, 1, course));
+    }
+    for (const float z : {-0.25f, 0.0f, 0.25f}) {
+        wall.Add(RoundedBox({0, 0, z}, {0.505f, 0.47f, 0.025f / scale.z}, round, 1, course));
     }
     return wall;
 }
@@ -518,11 +561,12 @@ std::string Glb(const std::string& name, const Shape& shape)
 std::map<std::string, std::string> Files()
 {
     const std::vector<std::pair<std::string, Shape>> shapes = {
-        {"RunnerBody", RunnerBody()}, {"RunnerHead", RunnerHead()},   {"RunnerArm", RunnerArm()},
-        {"RunnerLeg", RunnerLeg()},   {"FigureBody", FigureBody()},   {"FigureBoard", FigureBoard()},
-        {"GatePost", GatePost()},     {"GateBeam", GateBeam()},       {"LowBlock", LowBlock()},
-        {"WallBlock", WallBlock()},   {"RailSegment", RailSegment()}, {"SupportColumn", SupportColumn()},
-        {"FinishPost", FinishPost()}, {"FinishTop", FinishTop()},     {"BlobShadow", BlobShadow()},
+        {"RunnerBody", RunnerBody()}, {"RunnerHead", RunnerHead()},       {"RunnerArm", RunnerArm()},
+        {"RunnerLeg", RunnerLeg()},   {"FigureBody", FigureBody()},       {"FigureBoard", FigureBoard()},
+        {"GatePost", GatePost()},     {"GateBeam", GateBeam()},           {"LowBlock", LowBlock()},
+        {"WallBlock", WallBlock()},   {"RailSegment", RailSegment()},     {"SupportColumn", SupportColumn()},
+        {"FinishPost", FinishPost()}, {"FinishTop", FinishTop()},         {"BlobShadow", BlobShadow()},
+        {"RidgeBlock", RidgeBlock()}, {"LongWallBlock", LongWallBlock()},
     };
     std::map<std::string, std::string> files;
     for (const auto& [name, shape] : shapes) {

@@ -1,17 +1,24 @@
 // Makes the game's sounds: short synthesised tones and noise bursts under simple envelopes, two seamless
-// loops (the rail slide and the music), written as 16-bit mono WAV files under a folder
-// (`splitrail_soundmaker assets/sounds`). Nothing is
-// recorded or downloaded; the noise comes from a fixed seed, so every run writes the same bytes. Change a
-// sound here and run the tool again rather than editing the files.
+// loops (the rail slide and the music), written as mono WAV files of 4-bit IMA ADPCM under a folder
+// (`splitrail_soundmaker assets/sounds`): a quarter of the bytes of 16-bit samples, which every visit to the
+// page downloads, read back by the engine's own decoder. Nothing is recorded or downloaded; the noise comes
+// from a fixed seed, so every run writes the same bytes (`--check` compares the files with a fresh run). Each
+// line printed gives how far the decoded file stays from the 16-bit samples (signal to noise). Change a sound
+// here and run the tool again rather than editing the files.
+#include "platform/services/WaveDecoder.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <random>
+#include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -267,9 +274,9 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes)
     }
 }
 
-/// RIFF WAVE, PCM, 16 bits, one channel. Every sound is brought to the same loudness (root mean square),
-/// its peak held at -1 dBFS, so that no effect drowns the others.
-std::string Wav(const Samples& samples)
+/// 16-bit samples. Every sound is brought to the same loudness (root mean square), its peak held at
+/// -1 dBFS, so that no effect drowns the others.
+std::vector<std::int16_t> Pcm(const Samples& samples)
 {
     constexpr float Loudness = 0.26f;
     constexpr float Peak = 0.89f;
@@ -282,37 +289,151 @@ std::string Wav(const Samples& samples)
     const float rms =
         samples.empty() ? 0 : static_cast<float>(std::sqrt(energy / static_cast<double>(samples.size())));
     const float scale = peak > 0 ? std::min(Loudness / rms, Peak / peak) : 0;
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::string out = "RIFF";
-    PutLittleEndian(out, 36 + dataBytes, 4);
-    out += "WAVEfmt ";
-    PutLittleEndian(out, 16, 4);
-    PutLittleEndian(out, 1, 2); // PCM
-    PutLittleEndian(out, 1, 2); // mono
-    PutLittleEndian(out, SampleRate, 4);
-    PutLittleEndian(out, SampleRate * 2, 4);
-    PutLittleEndian(out, 2, 2);
-    PutLittleEndian(out, 16, 2);
-    out += "data";
-    PutLittleEndian(out, dataBytes, 4);
+    std::vector<std::int16_t> out;
+    out.reserve(samples.size());
     for (float s : samples) {
-        const auto value = static_cast<std::int16_t>(std::lround(std::clamp(s * scale, -1.0f, 1.0f) * 32767));
-        PutLittleEndian(out, static_cast<std::uint16_t>(value), 2);
+        out.push_back(static_cast<std::int16_t>(std::lround(std::clamp(s * scale, -1.0f, 1.0f) * 32767)));
     }
     return out;
+}
+
+// ---- IMA ADPCM -----------------------------------------------------------------------------------------
+
+// 512-byte blocks, as is usual for mono at this rate: 4 bytes of header and 1,016 codes, 1,017 samples.
+constexpr std::size_t BlockBytes = 512;
+constexpr std::size_t SamplesPerBlock = (BlockBytes - 4) * 2 + 1;
+
+/// What the decoder holds between two codes; it is stepped here exactly as the decoder steps it.
+struct AdpcmState {
+    int predicted = 0;
+    int index = 0;
+
+    void Step(unsigned code)
+    {
+        const int step = Engine::ImaAdpcmSteps()[static_cast<std::size_t>(index)];
+        int difference = step >> 3;
+        if (code & 4) {
+            difference += step;
+        }
+        if (code & 2) {
+            difference += step >> 1;
+        }
+        if (code & 1) {
+            difference += step >> 2;
+        }
+        predicted = std::clamp(predicted + ((code & 8) ? -difference : difference), -32768, 32767);
+        index = std::clamp(index + Engine::ImaAdpcmIndexMoves()[code & 7], 0, 88);
+    }
+};
+
+double Squared(int difference)
+{
+    return static_cast<double>(difference) * difference;
+}
+
+/// The code for the next sample: of all 16, the one whose error, with the best code after it, is least.
+/// Looking one sample ahead keeps the step size from lagging behind a sudden attack.
+unsigned NextCode(const AdpcmState& state, int sample, int following)
+{
+    unsigned best = 0;
+    double bestError = 0;
+    for (unsigned code = 0; code < 16; ++code) {
+        AdpcmState first = state;
+        first.Step(code);
+        double nextError = -1;
+        for (unsigned next = 0; next < 16; ++next) {
+            AdpcmState second = first;
+            second.Step(next);
+            const double error = Squared(second.predicted - following);
+            nextError = nextError < 0 ? error : std::min(nextError, error);
+        }
+        const double error = Squared(first.predicted - sample) + nextError;
+        if (code == 0 || error < bestError) {
+            best = code;
+            bestError = error;
+        }
+    }
+    return best;
+}
+
+/// RIFF WAVE, IMA ADPCM (format tag 0x11), one channel, with the fact chunk that holds the sample count.
+std::string AdpcmWav(const std::vector<std::int16_t>& pcm)
+{
+    const std::size_t blocks = (pcm.size() + SamplesPerBlock - 1) / SamplesPerBlock;
+    std::string data;
+    AdpcmState state;
+    for (std::size_t block = 0; block < blocks; ++block) {
+        const std::size_t first = block * SamplesPerBlock;
+        // The header carries the first sample exactly and the step size reached so far.
+        state.predicted = pcm[first];
+        PutLittleEndian(data, static_cast<std::uint16_t>(pcm[first]), 2);
+        PutLittleEndian(data, static_cast<std::uint32_t>(state.index), 2);
+        const auto sampleAt = [&](std::size_t i) { return i < pcm.size() ? static_cast<int>(pcm[i]) : 0; };
+        unsigned pending = 0;
+        for (std::size_t i = 1; i < SamplesPerBlock; ++i) {
+            const std::size_t at = first + i;
+            const unsigned code = NextCode(state, sampleAt(at), sampleAt(at + 1));
+            state.Step(code);
+            if (i % 2 == 1) {
+                pending = code;
+            } else {
+                data.push_back(static_cast<char>(pending | (code << 4)));
+            }
+        }
+    }
+    const auto dataBytes = static_cast<std::uint32_t>(data.size());
+    std::string out = "RIFF";
+    PutLittleEndian(out, 4 + 28 + 12 + 8 + dataBytes, 4);
+    out += "WAVEfmt ";
+    PutLittleEndian(out, 20, 4);
+    PutLittleEndian(out, 0x11, 2); // IMA ADPCM
+    PutLittleEndian(out, 1, 2);    // mono
+    PutLittleEndian(out, SampleRate, 4);
+    PutLittleEndian(out, static_cast<std::uint32_t>(SampleRate * BlockBytes / SamplesPerBlock), 4);
+    PutLittleEndian(out, BlockBytes, 2);
+    PutLittleEndian(out, 4, 2); // bits per sample
+    PutLittleEndian(out, 2, 2); // two more bytes of format:
+    PutLittleEndian(out, SamplesPerBlock, 2);
+    out += "fact";
+    PutLittleEndian(out, 4, 4);
+    PutLittleEndian(out, static_cast<std::uint32_t>(pcm.size()), 4);
+    out += "data";
+    PutLittleEndian(out, dataBytes, 4);
+    return out + data;
+}
+
+/// How far the decoded file is from the samples it was made of, in dB (signal power over error power).
+double SignalToNoise(const std::vector<std::int16_t>& pcm, const std::string& file)
+{
+    const auto decoded =
+        Engine::DecodeWave(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+    const auto* sound = std::get_if<Engine::WaveSound>(&decoded);
+    if (sound == nullptr || sound->samples.size() != pcm.size()) {
+        return -1;
+    }
+    double signal = 0;
+    double noise = 0;
+    for (std::size_t i = 0; i < pcm.size(); ++i) {
+        signal += Squared(pcm[i]);
+        noise += Squared(pcm[i] - sound->samples[i]);
+    }
+    return noise > 0 ? 10 * std::log10(signal / noise) : 99;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: splitrail_soundmaker SOUNDS_DIR\n");
+    const bool check = argc == 3 && std::string(argv[1]) == "--check";
+    if (argc != 2 && !check) {
+        std::fprintf(stderr, "usage: splitrail_soundmaker [--check] SOUNDS_DIR\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = argv[check ? 2 : 1];
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    if (!check) {
+        std::filesystem::create_directories(folder, error);
+    }
     if (error) {
         std::fprintf(stderr, "splitrail_soundmaker: cannot make '%s': %s\n", folder.c_str(),
                      error.message().c_str());
@@ -322,16 +443,31 @@ int main(int argc, char** argv)
         {"Start", Start()}, {"GatePassed", GatePassed()}, {"ThrownBack", ThrownBack()}, {"Win", Win()},
         {"Loss", Loss()},   {"Whoosh", Whoosh()},         {"RailSlide", RailSlide()},   {"Music", Music()},
     };
+    int differing = 0;
     for (const auto& [name, samples] : sounds) {
         const std::filesystem::path file = folder / (std::string(name) + ".wav");
+        const std::vector<std::int16_t> pcm = Pcm(samples);
+        const std::string bytes = AdpcmWav(pcm);
+        if (check) {
+            std::ifstream in(file, std::ios::binary);
+            const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (kept != bytes) {
+                std::fprintf(stderr, "splitrail_soundmaker: '%s' is not what this tool makes: run it again\n",
+                             file.c_str());
+                ++differing;
+            }
+            continue;
+        }
         std::ofstream out(file, std::ios::binary);
-        out << Wav(samples);
+        out << bytes;
         out.close();
         if (!out) {
             std::fprintf(stderr, "splitrail_soundmaker: cannot write '%s'\n", file.c_str());
             return 1;
         }
-        std::printf("%s: %.2f s\n", file.c_str(), static_cast<double>(samples.size()) / SampleRate);
+        std::printf("%s: %.2f s, %zu bytes, %.1f dB signal to noise\n", file.c_str(),
+                    static_cast<double>(samples.size()) / SampleRate, bytes.size(),
+                    SignalToNoise(pcm, bytes));
     }
-    return 0;
+    return differing == 0 ? 0 : 1;
 }

@@ -75,10 +75,12 @@ int Start()
         WebPage::ShowFailure(std::string("This browser cannot show the game: ") + error.what());
         return 1;
     }
+    WebPage::Mark("splitrail:host");
     if (!SceneManager::LoadSceneList() || !SceneManager::LoadSceneNow(0)) {
         WebPage::ShowFailure("The game's data does not load: nothing to play");
         return 1;
     }
+    WebPage::Mark("splitrail:scene");
     if (autoplay) {
         AutoplaySession::Settings play;
         play.retryAfterSeconds = 2.0f;

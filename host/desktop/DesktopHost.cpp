@@ -371,8 +371,10 @@ void DesktopHost::Draw(Runtime& runtime)
         glClear(GL_COLOR_BUFFER_BIT);
     }
     sceneRenderer_->Render(runtime, view_);
-    // The immediate-mode GUI lies on top of the scene and the canvas.
+    // The canvases and the immediate-mode GUI lie on top of the scene, the confetti that asks for it on top
+    // of them.
     canvasRenderer_->Render(runtime, view_, pixelWidth_, pixelHeight_, GuiPainter::Paint);
+    sceneRenderer_->RenderOverCanvas(view_);
 }
 
 void DesktopHost::ApplySwapInterval(int targetFrameRate)

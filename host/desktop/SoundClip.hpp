@@ -1,6 +1,7 @@
 /// @struct Engine::SoundClip
 /// SoundClip: one sound effect in memory, as the desktop's mixer plays it: 16-bit signed mono samples at
-/// the mixer's rate. Loading reads a WAV file of any format SDL reads and converts it.
+/// the mixer's rate. Loading reads a WAV file with the engine's wave decoder (the game's sounds are IMA
+/// ADPCM), or with SDL for a format the decoder does not read, and converts it.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ struct SoundClip {
 };
 
 /// The file as mono samples at sampleRate; nothing, with one error line naming the file, when it is not
-/// a WAV file SDL can read.
+/// a WAV file the decoder or SDL can read.
 std::optional<SoundClip> LoadSoundClip(const std::filesystem::path& file, int sampleRate);
 
 } // namespace Engine

@@ -18,14 +18,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <tuple>
 
 namespace Engine {
 namespace {
 
-// Towards the light: from above, a little to the left and behind the usual camera, so that faces
-// turned to a camera looking down +Z are lit.
-constexpr Vector3 LightDirection{-0.30f, 0.80f, -0.52f};
+// The sun's shadows fall within a square of the light's view this many pixels on a side: 2 MB of depth, sized
+// for a phone, and a texel of about 4 cm over the track a phone's screen shows near the runner.
+constexpr int ShadowMapSize = 1024;
+// The shadowed ball: centred this far along the view, this large around. It holds the track from just
+// behind the camera to a few gates ahead; beyond, shadows would be too small to read.
+constexpr float ShadowCentreDistance = 20.0f;
+constexpr float ShadowRadius = 22.0f;
+// How much further towards the sun casters may stand than the ball reaches (tall pieces, the camera's own
+// height).
+constexpr float ShadowCasterReach = 20.0f;
+// The texture unit the shadow map stays bound to; unit 0 is for whatever else draws.
+constexpr unsigned int ShadowTextureUnit = 1;
+// Receivers look their shadow up this many texels off the surface along its normal, so that a surface
+// does not shadow itself where the map's texels slope across it.
+constexpr float ShadowNormalOffsetTexels = 1.5f;
 // Draw order of the first built-in mesh: after every mesh from a file.
 constexpr int FirstBuiltInOrder = 1 << 24;
 // Squared-exponential haze: about a third at 60 units, two thirds at 100.
@@ -97,6 +110,12 @@ out vec3 vNormal;
 out vec4 vColor;
 flat out vec3 vEmission;
 flat out vec3 vRim;
+#ifdef RECEIVES_SHADOWS
+// From the world to the shadow map's texture coordinates and depth (an orthographic view: no division).
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
+out vec3 vShadow;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
@@ -104,7 +123,25 @@ void main() {
     vColor = aColor * aVertexColor;
     vEmission = aEmission;
     vRim = aRim;
+#ifdef RECEIVES_SHADOWS
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowNormalOffset, 1.0)).xyz;
+#endif
     gl_Position = uViewProjection * world;
+}
+)";
+
+// The shadow pass: depth alone, from the sun.
+constexpr const char* DepthVertexSource = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() {
+    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+}
+)";
+
+constexpr const char* DepthFragmentSource = R"(
+void main() {
 }
 )";
 
@@ -121,15 +158,28 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uHaze;
 uniform float uHazeDensity;
+#ifdef RECEIVES_SHADOWS
+// Compared as it is sampled: one filtered tap blends the four nearest texels' answers.
+uniform highp sampler2DShadow uShadowMap;
+in vec3 vShadow;
+#endif
 out vec4 fragColor;
 void main() {
+    float sunlight = 1.0;
+#ifdef RECEIVES_SHADOWS
+    // Past the far side of the map nothing is behind; near the map's edges the shadows fade out rather
+    // than end on a line.
+    float unshadowed = texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
+    vec2 fromCentre = abs(vShadow.xy - 0.5);
+    sunlight = max(unshadowed, smoothstep(0.42, 0.5, max(fromCentre.x, fromCentre.y)));
+#endif
     vec3 normal = normalize(vNormal);
     vec3 toCamera = uCameraPosition - vWorld;
     // The haze needs the squared distance only, the view direction one reciprocal root: no root, no
     // division per pixel.
     float squaredDistance = dot(toCamera, toCamera);
     vec3 view = toCamera * inversesqrt(max(squaredDistance, 1e-8));
-    float diffuse = max(dot(normal, uLightDirection), 0.0);
+    float diffuse = max(dot(normal, uLightDirection), 0.0) * sunlight;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, normal.y * 0.5 + 0.5);
     vec3 halfway = normalize(uLightDirection + view);
     // Whole powers by squaring: software GL turns pow() into a logarithm and an exponential per pixel.
@@ -141,12 +191,15 @@ void main() {
     shine48 *= shine48;
     // Brightest where the surface turns away from the eye: an outline of light round the silhouette.
     float edge = 1.0 - max(dot(normal, view), 0.0);
-    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * (shine48 * 0.18) + vEmission +
+    vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + uLightColor * (shine48 * 0.18 * sunlight) + vEmission +
                vRim * (edge * edge * edge);
     float haze = 1.0 - exp(-squaredDistance * uHazeDensity * uHazeDensity);
     fragColor = vec4(mix(lit, uHaze, haze), vColor.a);
 }
 )";
+
+// The mesh shader's variant that receives shadows: its own program, so that the others pay nothing for them.
+constexpr const char* ShadowedDefine = "#define RECEIVES_SHADOWS\n";
 
 constexpr const char* ParticleVertexSource = R"(
 layout(location = 0) in vec2 aCorner;
@@ -223,6 +276,10 @@ float Determinant3(const Matrix4x4& m)
 SceneRenderer::SceneRenderer()
     : skyProgram_(std::make_unique<GlProgram>("sky", SkyVertexSource, SkyFragmentSource)),
       meshProgram_(std::make_unique<GlProgram>("mesh", MeshVertexSource, MeshFragmentSource)),
+      shadowedMeshProgram_(std::make_unique<GlProgram>(
+          "shadowed mesh", (std::string(ShadowedDefine) + MeshVertexSource).c_str(),
+          (std::string(ShadowedDefine) + MeshFragmentSource).c_str())),
+      depthProgram_(std::make_unique<GlProgram>("shadow depth", DepthVertexSource, DepthFragmentSource)),
       particleProgram_(
           std::make_unique<GlProgram>("particles", ParticleVertexSource, ParticleFragmentSource)),
       colorId_(Shader::PropertyToID("_Color")), baseColorId_(Shader::PropertyToID("_BaseColor")),
@@ -266,6 +323,7 @@ SceneRenderer::SceneRenderer()
         }
     }
     glGenBuffers(1, &meshInstanceBuffer_);
+    CreateShadowMap();
 
     glGenVertexArrays(1, &emptyVertexArray_);
 
@@ -289,9 +347,47 @@ SceneRenderer::SceneRenderer()
     glBindVertexArray(0);
 
     opaque_.reserve(1024);
+    casters_.reserve(1024);
     translucent_.reserve(256);
     instances_.reserve(1024);
     particles_.reserve(4096);
+    overCanvasParticles_.reserve(1024);
+}
+
+void SceneRenderer::CreateShadowMap()
+{
+    glGenTextures(1, &shadowTexture_);
+    glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
+    // Linear filtering of a compared texture blends the comparisons of the four nearest texels: a
+    // penumbra a texel wide for one lookup.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (!complete) {
+        // Drawn without shadows, as a context that cannot hold the map would draw them.
+        glDeleteFramebuffers(1, &shadowFramebuffer_);
+        glDeleteTextures(1, &shadowTexture_);
+        shadowFramebuffer_ = 0;
+        shadowTexture_ = 0;
+        return;
+    }
+    shadowedMeshProgram_->Use();
+    glUniform1i(shadowedMeshProgram_->Uniform("uShadowMap"), static_cast<GLint>(ShadowTextureUnit));
 }
 
 SceneRenderer::~SceneRenderer()
@@ -310,6 +406,8 @@ SceneRenderer::~SceneRenderer()
         free(mesh);
     }
     glDeleteBuffers(1, &meshInstanceBuffer_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
     glDeleteVertexArrays(1, &emptyVertexArray_);
     glDeleteVertexArrays(1, &particleVertexArray_);
     glDeleteBuffers(1, &particleCornerBuffer_);
@@ -358,14 +456,35 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     opaque_.clear();
     translucent_.clear();
     particles_.clear();
+    overCanvasParticles_.clear();
+    lastProjection_ = projection;
+    lastView_ = view;
     for (const Transform* root : runtime.ActiveScene().Roots()) {
         Collect(root->gameObject(), cameraPosition, cameraForward);
+    }
+    // A plan has no sun's shadows: its light is the same everywhere.
+    const bool shadows = shadowFramebuffer_ != 0 && !camera->orthographic;
+    if (shadows) {
+        ChooseShadowView(cameraPosition, cameraForward, sky_.sunDirection);
+    }
+    for (DrawItem& item : opaque_) {
+        item.receivesShadow = shadows && item.receivesShadow && shadowView_.Holds(item.centre, item.radius);
     }
     // Opaque surfaces go by mesh and detail (one draw each) and near to far within them, so that hidden
     // pixels fail the depth test before they are shaded; translucent ones blend correctly only far to near.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return std::tie(a.mesh->order, a.mirrored, a.depth) < std::tie(b.mesh->order, b.mirrored, b.depth);
+        return std::tie(a.mesh->order, a.receivesShadow, a.mirrored, a.depth) <
+               std::tie(b.mesh->order, b.receivesShadow, b.mirrored, b.depth);
     });
+    if (shadows) {
+        casters_.clear();
+        for (const DrawItem& item : opaque_) {
+            if (item.castsShadow && shadowView_.Holds(item.centre, item.radius)) {
+                casters_.push_back(item);
+            }
+        }
+        DrawShadowMap(viewport);
+    }
     std::sort(translucent_.begin(), translucent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
@@ -377,7 +496,7 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     // An orthographic view is a plan: its backdrop is the sky a perspective camera would see that way,
     // and nothing hazes with distance, since every surface is equally far along the view.
     const float haze = camera->orthographic ? 0.0f : HazeDensity;
-    DrawMeshes(opaque_, viewProjection, cameraPosition, haze);
+    DrawMeshes(opaque_, viewProjection, cameraPosition, haze, shadows);
     // After the opaque surfaces, the sky shades only the pixels they left.
     DrawSky(camera->orthographic ? Matrix4x4::Perspective(camera->fieldOfView, aspect, camera->nearClipPlane,
                                                           camera->farClipPlane)
@@ -388,13 +507,32 @@ void SceneRenderer::Render(Runtime& runtime, const Viewport& viewport)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawMeshes(translucent_, viewProjection, cameraPosition, haze);
-    DrawParticles(projection, view);
+    DrawMeshes(translucent_, viewProjection, cameraPosition, haze, false);
+    DrawParticles(particles_, projection, view);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glFrontFace(GL_CCW);
+}
+
+void SceneRenderer::RenderOverCanvas(const Viewport& viewport)
+{
+    if (overCanvasParticles_.empty()) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    DrawParticles(overCanvasParticles_, lastProjection_, lastView_);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void SceneRenderer::Collect(const GameObject& object, Vector3 cameraPosition, Vector3 cameraForward)
@@ -456,7 +594,8 @@ void SceneRenderer::AddMesh(const MeshRenderer& renderer, Vector3 cameraPosition
             : &meshes_[static_cast<std::size_t>(renderer.mesh)][DetailFor(renderer.mesh, centre, scale)];
     const float depth = Vector3::Dot(centre - cameraPosition, cameraForward);
     (color.a < 1 ? translucent_ : opaque_)
-        .push_back({&model, mesh, color, emission, rim, depth, Determinant3(model) < 0});
+        .push_back({&model, mesh, color, emission, rim, depth, centre, radius, Determinant3(model) < 0,
+                    renderer.castShadows, renderer.receiveShadows});
 }
 
 const SceneRenderer::GpuMesh& SceneRenderer::FileMesh(const Mesh& source)
@@ -535,8 +674,9 @@ void SceneRenderer::AddParticles(const ParticleSystem& system)
         if (alpha <= 0 || particle.size <= 0) {
             continue;
         }
-        particles_.push_back({particle.position.x, particle.position.y, particle.position.z, particle.size,
-                              particle.color.r, particle.color.g, particle.color.b, alpha});
+        (system.drawOverCanvas ? overCanvasParticles_ : particles_)
+            .push_back({particle.position.x, particle.position.y, particle.position.z, particle.size,
+                        particle.color.r, particle.color.g, particle.color.b, alpha});
     }
 }
 
@@ -560,32 +700,106 @@ void SceneRenderer::DrawSky(const Matrix4x4& projection, const Matrix4x4& view, 
     SetColor3(*skyProgram_, "uZenith", sky_.zenith);
     SetColor3(*skyProgram_, "uHorizon", sky_.horizon);
     SetColor3(*skyProgram_, "uGround", sky_.ground);
-    SetVector3(*skyProgram_, "uLightDirection", LightDirection.Normalized());
+    SetVector3(*skyProgram_, "uLightDirection", sky_.sunDirection);
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
-                               Vector3 cameraPosition, float hazeDensity)
+bool SceneRenderer::ShadowView::Holds(Vector3 centre, float radius) const
 {
-    if (items.empty()) {
-        return;
-    }
-    const GlProgram& program = *meshProgram_;
-    program.Use();
-    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.elements);
-    SetVector3(program, "uCameraPosition", cameraPosition);
-    SetVector3(program, "uLightDirection", LightDirection.Normalized());
-    SetColor3(program, "uLightColor", sky_.sun);
-    SetColor3(program, "uAmbientSky", sky_.ambientSky);
-    SetColor3(program, "uAmbientGround", sky_.ambientGround);
-    SetColor3(program, "uHaze", sky_.horizon);
-    glUniform1f(program.Uniform("uHazeDensity"), hazeDensity);
-    // What the built-in meshes, which have no colours of their own, read.
-    glVertexAttrib4f(VertexColorAttribute, 1, 1, 1, 1);
+    const float depth = Vector3::Dot(centre, forward);
+    return std::abs(Vector3::Dot(centre, right) - centreRight) < ShadowRadius + radius &&
+           std::abs(Vector3::Dot(centre, up) - centreUp) < ShadowRadius + radius &&
+           depth > nearest - radius && depth < farthest + radius;
+}
 
+void SceneRenderer::ChooseShadowView(Vector3 cameraPosition, Vector3 cameraForward, Vector3 towardsSun)
+{
+    ShadowView& shadow = shadowView_;
+    // Axes that depend on the sun alone, so that the map does not turn with the camera.
+    shadow.forward = -towardsSun;
+    const Vector3 across = std::abs(shadow.forward.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+    shadow.right = Vector3::Cross(across, shadow.forward).Normalized();
+    shadow.up = Vector3::Cross(shadow.forward, shadow.right);
+    const Vector3 centre = cameraPosition + cameraForward * ShadowCentreDistance;
+    const float texel = 2 * ShadowRadius / static_cast<float>(ShadowMapSize);
+    shadow.centreRight = std::round(Vector3::Dot(centre, shadow.right) / texel) * texel;
+    shadow.centreUp = std::round(Vector3::Dot(centre, shadow.up) / texel) * texel;
+    const float depth = Vector3::Dot(centre, shadow.forward);
+    shadow.nearest = depth - ShadowRadius - ShadowCasterReach;
+    shadow.farthest = depth + ShadowRadius;
+
+    // Rows of an orthographic view along the sun's rays, the square and the depths to -1..1.
+    Matrix4x4& m = shadow.viewProjection;
+    m = Matrix4x4::Identity();
+    const float depthScale = 2 / (shadow.farthest - shadow.nearest);
+    const Vector3 rows[] = {shadow.right / ShadowRadius, shadow.up / ShadowRadius,
+                            shadow.forward * depthScale};
+    const float offsets[] = {-shadow.centreRight / ShadowRadius, -shadow.centreUp / ShadowRadius,
+                             -shadow.nearest * depthScale - 1};
+    for (int row = 0; row < 3; ++row) {
+        m(row, 0) = rows[row].x;
+        m(row, 1) = rows[row].y;
+        m(row, 2) = rows[row].z;
+        m(row, 3) = offsets[row];
+    }
+    // Then -1..1 to the texture's 0..1, depth too.
+    shadow.textureMatrix = m;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            shadow.textureMatrix(row, col) = 0.5f * m(row, col) + (col == 3 ? 0.5f : 0.0f);
+        }
+    }
+}
+
+void SceneRenderer::DrawShadowMap(const Viewport& viewport)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, ShadowMapSize, ShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!casters_.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        // Pushed back a little, more where a surface slopes across the sun's rays, so that it does not
+        // shadow itself between its texels.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        depthProgram_->Use();
+        glUniformMatrix4fv(depthProgram_->Uniform("uViewProjection"), 1, GL_FALSE,
+                           shadowView_.viewProjection.elements);
+        UploadInstances(casters_);
+        GLenum frontFace = 0;
+        for (std::size_t first = 0; first < casters_.size();) {
+            std::size_t end = first + 1;
+            while (end < casters_.size() && casters_[end].mesh == casters_[first].mesh &&
+                   casters_[end].mirrored == casters_[first].mirrored) {
+                ++end;
+            }
+            const GpuMesh& mesh = *casters_[first].mesh;
+            glBindVertexArray(mesh.vertexArray);
+            PointInstances(first);
+            const GLenum wanted = casters_[first].mirrored ? GL_CCW : GL_CW;
+            if (wanted != frontFace) {
+                glFrontFace(wanted);
+                frontFace = wanted;
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(end - first));
+            first = end;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+}
+
+void SceneRenderer::UploadInstances(const std::vector<DrawItem>& items)
+{
     instances_.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
@@ -607,14 +821,59 @@ void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4
     // A fresh store each pass lets the driver keep drawing from the last one without a stall.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(MeshInstance)),
                  instances_.data(), GL_STREAM_DRAW);
+}
 
-    // One draw for each run of items with the same mesh and the same winding.
+void SceneRenderer::DrawMeshes(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection,
+                               Vector3 cameraPosition, float hazeDensity, bool shadows)
+{
+    if (items.empty()) {
+        return;
+    }
+    const float normalOffset =
+        ShadowNormalOffsetTexels * 2 * ShadowRadius / static_cast<float>(ShadowMapSize);
+    for (const GlProgram* program : {meshProgram_.get(), shadows ? shadowedMeshProgram_.get() : nullptr}) {
+        if (program == nullptr) {
+            continue;
+        }
+        program->Use();
+        glUniformMatrix4fv(program->Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.elements);
+        SetVector3(*program, "uCameraPosition", cameraPosition);
+        SetVector3(*program, "uLightDirection", sky_.sunDirection);
+        SetColor3(*program, "uLightColor", sky_.sun);
+        SetColor3(*program, "uAmbientSky", sky_.ambientSky);
+        SetColor3(*program, "uAmbientGround", sky_.ambientGround);
+        SetColor3(*program, "uHaze", sky_.horizon);
+        glUniform1f(program->Uniform("uHazeDensity"), hazeDensity);
+        if (program == shadowedMeshProgram_.get()) {
+            glUniformMatrix4fv(program->Uniform("uShadowMatrix"), 1, GL_FALSE,
+                               shadowView_.textureMatrix.elements);
+            glUniform1f(program->Uniform("uShadowNormalOffset"), normalOffset);
+        }
+    }
+    if (shadows) {
+        glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    // What the built-in meshes, which have no colours of their own, read.
+    glVertexAttrib4f(VertexColorAttribute, 1, 1, 1, 1);
+    UploadInstances(items);
+
+    // One draw for each run of items with the same mesh, winding and shading.
     GLenum frontFace = 0;
+    const GlProgram* current = nullptr;
     for (std::size_t first = 0; first < items.size();) {
         std::size_t end = first + 1;
         while (end < items.size() && items[end].mesh == items[first].mesh &&
-               items[end].mirrored == items[first].mirrored) {
+               items[end].mirrored == items[first].mirrored &&
+               items[end].receivesShadow == items[first].receivesShadow) {
             ++end;
+        }
+        const GlProgram* wantedProgram =
+            shadows && items[first].receivesShadow ? shadowedMeshProgram_.get() : meshProgram_.get();
+        if (wantedProgram != current) {
+            wantedProgram->Use();
+            current = wantedProgram;
         }
         const GpuMesh& mesh = *items[first].mesh;
         glBindVertexArray(mesh.vertexArray);
@@ -653,26 +912,27 @@ void SceneRenderer::PointInstances(std::size_t first)
     glVertexAttribPointer(RimAttribute, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, rim)));
 }
 
-void SceneRenderer::DrawParticles(const Matrix4x4& projection, const Matrix4x4& view)
+void SceneRenderer::DrawParticles(const std::vector<ParticleInstance>& particles, const Matrix4x4& projection,
+                                  const Matrix4x4& view)
 {
-    if (particles_.empty()) {
+    if (particles.empty()) {
         return;
     }
     glDisable(GL_CULL_FACE);
     glBindBuffer(GL_ARRAY_BUFFER, particleInstanceBuffer_);
-    const auto bytes = static_cast<GLsizeiptr>(particles_.size() * sizeof(ParticleInstance));
-    if (particles_.size() > particleCapacity_) {
-        particleCapacity_ = std::max(particles_.size(), particleCapacity_ * 2);
+    const auto bytes = static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance));
+    if (particles.size() > particleCapacity_) {
+        particleCapacity_ = std::max(particles.size(), particleCapacity_ * 2);
     }
     // A fresh store each frame lets the driver keep drawing from last frame's without a stall.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity_ * sizeof(ParticleInstance)),
                  nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particles_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particles.data());
     particleProgram_->Use();
     glUniformMatrix4fv(particleProgram_->Uniform("uView"), 1, GL_FALSE, view.elements);
     glUniformMatrix4fv(particleProgram_->Uniform("uProjection"), 1, GL_FALSE, projection.elements);
     glBindVertexArray(particleVertexArray_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
 }
 
 } // namespace Engine

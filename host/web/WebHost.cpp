@@ -5,6 +5,7 @@
 #include "host/gl/GlApi.hpp"
 #include "host/gl/GuiPainter.hpp"
 #include "host/gl/SceneRenderer.hpp"
+#include "host/web/WebPage.hpp"
 #include "platform/core/AppEvents.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Log.hpp"
@@ -192,6 +193,7 @@ WebHost::WebHost(Settings settings) : settings_(std::move(settings))
     const char* canvas = settings_.canvas.c_str();
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
+    // page.js makes the context early with the same attributes; the canvas hands that one back here.
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
@@ -324,6 +326,11 @@ bool WebHost::AnimationFrame(double milliseconds)
     const float seconds = settings_.fixedFrameSeconds ? *settings_.fixedFrameSeconds
                           : previous < 0              ? static_cast<float>(FirstFrameSeconds)
                                          : static_cast<float>((milliseconds - previous) / 1000.0);
+    // The start's last moments, for the page's benchmark.
+    const bool first = frames_ == 0;
+    if (first) {
+        WebPage::Mark("splitrail:first-game-frame");
+    }
     for (int i = 0; i < due; ++i) {
         runtime_->Frame(seconds);
         ++frames_;
@@ -331,6 +338,9 @@ bool WebHost::AnimationFrame(double milliseconds)
             running_ = false;
             break;
         }
+    }
+    if (first) {
+        WebPage::Mark("splitrail:first-draw");
     }
     Draw();
     return running_ ? EM_TRUE : EM_FALSE;
@@ -379,6 +389,7 @@ void WebHost::Draw()
     const Viewport view{0, 0, pixelWidth_, pixelHeight_};
     sceneRenderer_->Render(*runtime_, view);
     canvasRenderer_->Render(*runtime_, view, pixelWidth_, pixelHeight_, GuiPainter::Paint);
+    sceneRenderer_->RenderOverCanvas(view);
     splitrail_painted(frames_);
 }
 

@@ -28,6 +28,9 @@ EM_JS(void, splitrail_show_failure, (const char* text), {
     console.error(line);
     if (Module["onFailure"]) Module["onFailure"](line);
 });
+EM_JS(void, splitrail_mark, (const char* name), {
+    if (window.performance && performance.mark) performance.mark(UTF8ToString(name));
+});
 // clang-format on
 
 int LevelCode(LogLevel level)
@@ -63,6 +66,11 @@ void ShowLevel(std::int64_t level)
 void ShowFailure(const std::string& reason)
 {
     splitrail_show_failure(reason.c_str());
+}
+
+void Mark(const char* name)
+{
+    splitrail_mark(name);
 }
 
 } // namespace Engine::WebPage

@@ -2,16 +2,25 @@
 
 #include <emscripten/emscripten.h>
 
+#include "platform/core/Log.hpp"
+#include "platform/services/WaveDecoder.hpp"
+
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace Engine {
 namespace {
 
 // clang-format off
-EM_JS(void, splitrail_sound_start, (const char* folderText), {
-    const folder = UTF8ToString(folderText);
+EM_JS(void, splitrail_sound_start, (), {
     const state = {
         context: null, effects: null, music: null, buffers: {}, loops: {}, gains: [1, 1],
         started: 0, decoded: 0, unlocked: false
@@ -61,25 +70,12 @@ EM_JS(void, splitrail_sound_start, (const char* folderText), {
         state.music.connect(context.destination);
         context.onstatechange = report;
         if (context.state === "suspended") context.resume();
-        let names = [];
-        try {
-            names = FS.readdir(folder).filter((n) => n !== "." && n !== "..");
-        } catch (error) {
-            console.error("Audio: the sounds folder '" + folder + "' cannot be read: " + error);
-        }
-        names.forEach((file) => {
-            const dot = file.lastIndexOf(".");
-            const name = dot > 0 ? file.slice(0, dot) : file;
-            const bytes = FS.readFile(folder + "/" + file);
-            context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
-                .then((buffer) => {
-                    state.buffers[name] = buffer;
-                    state.decoded += 1;
-                    state.startLoop(name);
-                    report();
-                })
-                .catch((error) => console.error("Sound file '" + folder + "/" + file + "': " + error));
-        });
+        // The files are decoded by the engine's own wave decoder (the browsers' decoders do not all read
+        // ADPCM), one a turn of the event loop so that the tap's frame does not wait for all of them.
+        const decodeFrom = (index) => {
+            if (Module["_splitrail_sound_decode"](index)) setTimeout(() => decodeFrom(index + 1), 0);
+        };
+        decodeFrom(0);
         report();
     };
     ["pointerdown", "touchend", "keydown", "mousedown"].forEach((type) => {
@@ -90,6 +86,30 @@ EM_JS(void, splitrail_sound_start, (const char* folderText), {
         if (document.hidden) state.context.suspend(); else state.context.resume();
     });
     report();
+});
+EM_JS(void, splitrail_sound_buffer, (const char* nameText, const std::int16_t* samples, int frames, int rate,
+                                     int channels), {
+    const state = Module["splitrailSound"];
+    if (!state || !state.context) return;
+    const name = UTF8ToString(nameText);
+    let buffer;
+    try {
+        buffer = state.context.createBuffer(channels, frames, rate);
+    } catch (error) {
+        // Web Audio takes rates from 8000 (or 3000) to 96000 a second and up to 32 channels.
+        console.error("Sound '" + name + "': this browser plays no " + rate + " Hz sound of " + channels +
+                      " channels (" + error + ")");
+        return;
+    }
+    const first = samples >> 1;
+    for (let c = 0; c < channels; ++c) {
+        const data = buffer.getChannelData(c);
+        for (let i = 0; i < frames; ++i) data[i] = HEAP16[first + i * channels + c] / 32768;
+    }
+    state.buffers[name] = buffer;
+    state.decoded += 1;
+    state.startLoop(name);
+    state.report();
 });
 EM_JS(void, splitrail_sound_play, (const char* nameText, float pitch), {
     const state = Module["splitrailSound"];
@@ -142,6 +162,13 @@ EM_JS(void, splitrail_sound_gains, (float effects, float music), {
 });
 // clang-format on
 
+// The sound files of the folder the backend was made with, decoded one by one once the page may play.
+std::vector<std::filesystem::path>& SoundFiles()
+{
+    static std::vector<std::filesystem::path> files;
+    return files;
+}
+
 // The names reach the page as C strings; a name longer than this is no sound of ours.
 using NameText = std::array<char, 64>;
 
@@ -157,7 +184,19 @@ NameText Terminated(std::string_view name)
 
 WebSound::WebSound(const std::string& folder)
 {
-    splitrail_sound_start(folder.c_str());
+    std::vector<std::filesystem::path>& files = SoundFiles();
+    files.clear();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().extension() == ".wav") {
+            files.push_back(entry.path());
+        }
+    }
+    if (error) {
+        Log::Error("Audio: the sounds folder '" + folder + "' cannot be read: " + error.message());
+    }
+    std::sort(files.begin(), files.end());
+    splitrail_sound_start();
 }
 
 void WebSound::Play(std::string_view name, float pitch)
@@ -181,3 +220,28 @@ void WebSound::SetGains(float effects, float music)
 }
 
 } // namespace Engine
+
+/// Decodes the index-th sound file into the page's audio context; 0 once there is none left.
+extern "C" EMSCRIPTEN_KEEPALIVE int splitrail_sound_decode(int index)
+{
+    using namespace Engine;
+    const std::vector<std::filesystem::path>& files = SoundFiles();
+    if (index < 0 || static_cast<std::size_t>(index) >= files.size()) {
+        return 0;
+    }
+    const std::filesystem::path& file = files[static_cast<std::size_t>(index)];
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    const std::variant<WaveSound, std::string> decoded = DecodeWave(bytes);
+    if (const auto* sound = std::get_if<WaveSound>(&decoded); sound && !sound->samples.empty()) {
+        const auto frames =
+            static_cast<int>(sound->samples.size() / static_cast<std::size_t>(sound->channels));
+        splitrail_sound_buffer(Terminated(file.stem().string()).data(), sound->samples.data(), frames,
+                               sound->sampleRate, sound->channels);
+    } else {
+        Log::Error("Sound file '" + file.string() +
+                   "': " + (sound ? std::string("holds no sound") : std::get<std::string>(decoded)));
+    }
+    return 1;
+}

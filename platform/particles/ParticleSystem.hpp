@@ -55,6 +55,9 @@ public:
     float spreadAngle = 25;
     /// Share of the standard gravity (9.81 units/s² down) pulling the particles.
     float gravityModifier = 0;
+    /// Drawn after the canvases, over the GUI (still behind nearer scene surfaces): confetti over a
+    /// panel's tint.
+    bool drawOverCanvas = false;
 
     /// The fields the scene file sets.
     template <class V> void Reflect(V& v)
@@ -70,6 +73,7 @@ public:
         v("maxParticles", maxParticles);
         v("spreadAngle", spreadAngle);
         v("gravityModifier", gravityModifier);
+        v("drawOverCanvas", drawOverCanvas);
         v.Transient("particles", particles_);
         v.Transient("emitDebt", emitDebt_);
         v.Transient("time", time_);

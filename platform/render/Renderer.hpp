@@ -19,11 +19,17 @@ class Renderer : public Behaviour {
 public:
     /// The material slots, shared as they are given.
     std::vector<Ref<Material>> sharedMaterials;
+    /// Whether it casts a shadow in the sun's light (the sun of the scene's Sky).
+    bool castShadows = true;
+    /// Whether the shadows of others fall on it.
+    bool receiveShadows = true;
 
     /// The fields the scene file sets.
     template <class V> void Reflect(V& v)
     {
         v("sharedMaterials", sharedMaterials);
+        v("castShadows", castShadows);
+        v("receiveShadows", receiveShadows);
         v.Transient("copies", copies_);
     }
 

@@ -16,6 +16,19 @@ void Sky::SetColors(const SkyColors& colors)
     sun = colors.sun;
     ambientSky = colors.ambientSky;
     ambientGround = colors.ambientGround;
+    sunDirection = colors.sunDirection;
+}
+
+SkyColors Sky::Colors() const
+{
+    const float length = sunDirection.Magnitude();
+    return {zenith,
+            horizon,
+            ground,
+            sun,
+            ambientSky,
+            ambientGround,
+            length > 0 ? sunDirection / length : Vector3::Up()};
 }
 
 Sky* Sky::Current()

@@ -1,16 +1,18 @@
 /// @class Engine::Sky
 /// Sky: the light a scene is drawn in: the sky's colour straight up, at the horizon and below it (the haze
-/// over the ground), the sun's colour and the ambient light from above and below. Far surfaces fade into
+/// over the ground), the sun's colour and where it stands, and the ambient light from above and below.
+/// The sun is the scene's one directional light, and what casts shadows. Far surfaces fade into
 /// the horizon colour. The renderer takes the first enabled Sky on an active object of the active scene,
 /// else the defaults of SkyColors (a clear day). Colours are linear RGB; alpha is not used.
 #pragma once
 
 #include "platform/core/Behaviour.hpp"
 #include "platform/math/Color.hpp"
+#include "platform/math/Vector3.hpp"
 
 namespace Engine {
 
-/// The colours of the sky and of the light it gives.
+/// The colours of the sky and of the light it gives, and the sun's direction.
 struct SkyColors {
     /// Colour straight up.
     Color zenith{0.29f, 0.54f, 0.89f};
@@ -24,6 +26,9 @@ struct SkyColors {
     Color ambientSky{0.42f, 0.46f, 0.54f};
     /// Ambient light from below.
     Color ambientGround{0.30f, 0.27f, 0.25f};
+    /// Towards the sun, of length 1: from above, a little to the left and behind a camera looking down +Z,
+    /// so that the faces it sees are lit.
+    Vector3 sunDirection = Vector3(-0.30f, 0.80f, -0.52f).Normalized();
 };
 
 class Sky : public Behaviour {
@@ -36,6 +41,8 @@ public:
     Color sun = SkyColors{}.sun;
     Color ambientSky = SkyColors{}.ambientSky;
     Color ambientGround = SkyColors{}.ambientGround;
+    /// Towards the sun; any length but zero (the renderer uses its direction).
+    Vector3 sunDirection = SkyColors{}.sunDirection;
     ///@}
 
     /// The fields the scene file sets.
@@ -47,11 +54,12 @@ public:
         v("sun", sun);
         v("ambientSky", ambientSky);
         v("ambientGround", ambientGround);
+        v("sunDirection", sunDirection);
     }
 
-    /// The colours as one value.
-    SkyColors Colors() const { return {zenith, horizon, ground, sun, ambientSky, ambientGround}; }
-    /// Sets every colour.
+    /// The colours and the sun's direction (of length 1; straight up when it is zero) as one value.
+    SkyColors Colors() const;
+    /// Sets every colour and the sun's direction.
     void SetColors(const SkyColors& colors);
 
     /// The sky of the active scene now: the first enabled one on an active object, else nullptr.

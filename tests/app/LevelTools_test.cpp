@@ -194,17 +194,17 @@ TEST(LevelTools, PreviewDrawsTheLevelFromAboveWithItsGatesInTheirColours)
     EXPECT_EQ(width, 300);
     EXPECT_EQ(height, 520);
     // The eighth level has closed, neutral and spread gates, a low block and wall pairs: each colour shows
-    // somewhere.
+    // somewhere, the gates' in the colours of their figures in the game.
     struct Wanted {
         const char* what;
         bool (*is)(int r, int g, int b);
         bool seen = false;
     };
     Wanted wanted[] = {
-        {"closed blue", [](int r, int g, int b) { return b > 180 && r < 120 && g < 170 && g > 70; }},
-        {"neutral amber", [](int r, int g, int b) { return r > 200 && g > 130 && g < 210 && b < 80; }},
-        {"spread green", [](int r, int g, int b) { return g > 170 && r < 130 && b < 130; }},
-        {"obstacle red", [](int r, int g, int b) { return r > 190 && g < 90 && b < 90; }},
+        {"closed sky blue", [](int r, int g, int b) { return b > 200 && r < 140 && g > 110 && g < 210; }},
+        {"neutral yellow", [](int r, int g, int b) { return r > 200 && g > 180 && b < 110; }},
+        {"spread vermillion", [](int r, int g, int b) { return r > 200 && g > 50 && g < 140 && b < 70; }},
+        {"obstacle violet", [](int r, int g, int b) { return b > 170 && r > 100 && r < 200 && g < 140; }},
     };
     for (int i = 0; i < width * height; ++i) {
         const unsigned char* p = pixels + i * 4;

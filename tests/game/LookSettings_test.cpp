@@ -27,7 +27,7 @@ protected:
 TEST_F(LookSettingsTest, AFullLookReadsEveryPartAndLeavesTheRestAtAClearDay)
 {
     const std::optional<LookSettings> look = Read(R"({
-        "sky": {"zenith": [0.1, 0.2, 0.3], "sun": [1, 0.5, 0.25, 1]},
+        "sky": {"zenith": [0.1, 0.2, 0.3], "sun": [1, 0.5, 0.25, 1], "sunDirection": [0, 3, -4]},
         "materials": {"Rail": [0.5, 0.5, 0.5], "Wall": {"_Color": [1, 0, 0], "_EmissionColor": [0.2, 0, 0]}},
         "scenery": [{"template": "prefabs/scenery/Pine", "spacing": 8, "side": [5, 20], "scale": [0.5, 2]},
                     {"template": "prefabs/scenery/Rock"}]})");
@@ -35,6 +35,7 @@ TEST_F(LookSettingsTest, AFullLookReadsEveryPartAndLeavesTheRestAtAClearDay)
     EXPECT_EQ(look->sky.zenith, Color(0.1f, 0.2f, 0.3f, 1));
     EXPECT_EQ(look->sky.sun, Color(1, 0.5f, 0.25f, 1));
     EXPECT_EQ(look->sky.horizon, SkyColors{}.horizon);
+    EXPECT_EQ(look->sky.sunDirection, Vector3(0, 0.6f, -0.8f)) << "made of length 1";
     ASSERT_EQ(look->materials.size(), 2u);
     EXPECT_EQ(look->materials[0].material, "Rail");
     EXPECT_EQ(look->materials[0].colors,
@@ -61,6 +62,9 @@ TEST_F(LookSettingsTest, ALookThatDoesNotReadIsOneLineNamingTheFileAndTheField)
         {R"({"sky": {"zenith": [1, 2]}})", "sky.zenith"},
         {R"({"sky": {"horizon": "blue"}})", "sky.horizon"},
         {R"({"sky": {"moon": [1, 1, 1]}})", "sky.moon"},
+        {R"({"sky": {"sunDirection": [1, 1]}})", "sky.sunDirection"},
+        {R"({"sky": {"sunDirection": [1, -0.5, 0]}})", "sky.sunDirection"},
+        {R"({"sky": {"sunDirection": [0, 0, 0]}})", "sky.sunDirection"},
         {R"({"materials": {"Rail": 3}})", "materials.Rail"},
         {R"({"materials": {"Wall": {"_Color": [1]}}})", "materials.Wall._Color"},
         {R"({"scenery": {"template": "x"}})", "scenery"},

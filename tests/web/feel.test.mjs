@@ -16,8 +16,8 @@ test("the page is silent until the first tap, then its audio runs and plays the 
     await page.touchscreen.tap(270, 760);
     await page.waitForFunction(() => window.splitrail.sound.state === "running" &&
       window.splitrail.sound.started > 0, null, { timeout: 20000 });
-    const sound = await page.evaluate(() => window.splitrail.sound);
-    assert.ok(sound.decoded >= 5, `${sound.decoded} sounds decoded`);
+    // The page decodes the sound files one a turn of its event loop: all eight, in a moment.
+    await page.waitForFunction(() => window.splitrail.sound.decoded === 8, null, { timeout: 20000 });
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

@@ -77,6 +77,17 @@ Module["preRun"].push(function () {
 });
 
 Module["canvas"] = document.getElementById("canvas");
+// Making the drawing context takes long on a first visit (the browser starts its GPU side for it): made
+// just after the program's code is asked for (Emscripten runs preInit then), while that code downloads
+// and compiles, it is ready when the web host asks for it, and a canvas that has a context hands that one
+// back. The attributes are the web host's (WebHost.cpp).
+Module["preInit"] = [function () {
+  try {
+    Module["canvas"].getContext("webgl2", { alpha: false, depth: true, stencil: false, antialias: true });
+  } catch (error) {
+    // The web host asks again and says why it cannot draw.
+  }
+}];
 Module["print"] = function (text) { console.log(text); };
 Module["printErr"] = function (text) { console.warn(text); };
 
@@ -93,13 +104,21 @@ Module["setStatus"] = function (text) {
   if (text) loading.querySelector(".text").textContent = progress ? "Loading… " + loading.getAttribute("aria-valuenow") + "%" : "Loading…";
 };
 
+// The start's moments on the performance timeline, beside the web host's and the scene's (WebPage::Mark),
+// for the page's benchmark: code compiled, data unpacked and saved progress read; the first frame drawn.
+Module["onRuntimeInitialized"] = function () {
+  performance.mark("splitrail:runtime");
+};
+
 Module["onPaint"] = function (frames) {
   splitrail.paints += 1;
   splitrail.frames = frames;
   if (splitrail.firstPaintMs === null) {
     splitrail.firstPaintMs = performance.now();
+    performance.mark("splitrail:first-paint");
     var loading = document.getElementById("loading");
     if (loading) loading.remove();
+    splitrailKeepForOffline();
   }
 };
 
@@ -126,16 +145,16 @@ Module["onAbort"] = function (what) {
   Module["onFailure"]("splitrail stopped: " + what);
 };
 
-// The service worker keeps the game's files for visits without the network (sw.js). Served from a file or
-// an insecure origin there is none, and the page plays as before.
-if ("serviceWorker" in navigator && window.isSecureContext) {
-  window.addEventListener("load", function () {
-    navigator.serviceWorker.register("sw.js").then(function (registration) {
-      // Every visit with the network asks for a newer build; without it the kept one plays.
-      registration.update().catch(function () {});
-    }, function (error) {
-      console.warn("splitrail: this browser keeps no copy for playing offline (" + error + ")");
-    });
+// The service worker keeps the game's files for visits without the network (sw.js). It is asked for once
+// the game has drawn, since installing it downloads every file once more, which would slow the first
+// visit's start. Served from a file or an insecure origin there is none, and the page plays as before.
+function splitrailKeepForOffline() {
+  if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker.register("sw.js").then(function (registration) {
+    // Every visit with the network asks for a newer build; without it the kept one plays.
+    registration.update().catch(function () {});
+  }, function (error) {
+    console.warn("splitrail: this browser keeps no copy for playing offline (" + error + ")");
   });
 }
 

@@ -1,4 +1,5 @@
 #include "host/gl/CanvasRenderer.hpp"
+#include "platform/particles/ParticleSystem.hpp"
 
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasScaler.hpp"
@@ -53,6 +54,24 @@ TEST_F(CanvasRendererTest, ImageCoversTheSceneInItsColour)
     const Screenshot shot = Draw();
     EXPECT_TRUE(Near(Centre(shot), Color::Green()));
     EXPECT_TRUE(Near(shot.At(0, 0), Color::Green()));
+}
+
+TEST_F(CanvasRendererTest, ParticlesThatAskForItAreDrawnOverTheCanvas)
+{
+    AddCamera();
+    auto& system = GameObject::Create("Confetti").AddComponent<ParticleSystem>();
+    system.startSpeed = 0;
+    system.startSize = 1.5f;
+    system.startLifetime = 10;
+    system.startColor = Color::Yellow();
+    system.rateOverTime = 600;
+    FullScreen(AddCanvas(), Color::Green());
+    Frames(3);
+    ASSERT_GT(system.ParticleCount(), 0);
+    EXPECT_TRUE(Near(Centre(Draw()), Color::Green())) << "under the canvas";
+    system.drawOverCanvas = true;
+    const Color over = Centre(Draw());
+    EXPECT_TRUE(over.r > 0.8f && over.g > 0.8f && over.b < 0.5f) << over.r << " " << over.g << " " << over.b;
 }
 
 TEST_F(CanvasRendererTest, RectanglesCountFromTheBottomLeft)

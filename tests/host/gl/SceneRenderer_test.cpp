@@ -3,6 +3,7 @@
 #include "platform/loop/Screen.hpp"
 #include "platform/math/Mathf.hpp"
 #include "platform/particles/ParticleSystem.hpp"
+#include "platform/render/Sky.hpp"
 #include "tests/host/desktop/OffscreenFixture.hpp"
 
 #include <cmath>
@@ -209,6 +210,44 @@ TEST_F(SceneRendererTest, MaterialColourComesFromColorElseBaseColorPlusEmission)
         const Color centre = Centre(Draw());
         EXPECT_TRUE(c.expect(centre)) << c.name << ": " << centre.r << " " << centre.g << " " << centre.b;
     }
+}
+
+/// Pixels of `shot` darker than the same pixel of `lit` by more than a tenth, and brighter by as much.
+std::pair<int, int> DarkerAndBrighter(const Screenshot& shot, const Screenshot& lit)
+{
+    int darker = 0;
+    int brighter = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            const Color a = shot.At(x, y);
+            const Color b = lit.At(x, y);
+            const float change = (a.r + a.g + a.b) - (b.r + b.g + b.b);
+            darker += change < -0.3f ? 1 : 0;
+            brighter += change > 0.3f ? 1 : 0;
+        }
+    }
+    return {darker, brighter};
+}
+
+TEST_F(SceneRendererTest, TheSunsShadowFallsWhereRenderersChoose)
+{
+    // A floor, a block in the air above it and a sun straight overhead: the block's shadow lies on the
+    // floor beside the block's own picture, where the camera sees it.
+    AddCamera({0, 6, -6});
+    GameObject::Create("Sky").AddComponent<Sky>().sunDirection = {0, 1, 0};
+    MeshRenderer& floor = AddMesh(PrimitiveType::Cube, Color::White(), {0, -0.1f, 0});
+    floor.transform().SetLocalScale({10, 0.2f, 10});
+    MeshRenderer& block = AddMesh(PrimitiveType::Cube, Color::Red(), {0, 1.5f, 1.5f});
+    const Screenshot shadowed = Draw();
+    block.castShadows = false;
+    const Screenshot unshadowed = Draw();
+    const auto [darker, brighter] = DarkerAndBrighter(shadowed, unshadowed);
+    EXPECT_GT(darker, 20) << "the block's shadow on the floor";
+    EXPECT_EQ(brighter, 0);
+
+    block.castShadows = true;
+    floor.receiveShadows = false;
+    EXPECT_EQ(DarkerAndBrighter(Draw(), unshadowed), std::pair(0, 0)) << "a floor that takes no shadows";
 }
 
 TEST_F(SceneRendererTest, WithoutACameraOnlyTheSkyShows)
