@@ -2,8 +2,8 @@
 # Fuzzes the game's file readers for a long time: builds the fuzz preset (clang, libFuzzer, ASan, UBSan)
 # and runs its targets side by side, each for the given seconds (default 3600). Each target grows its
 # corpus in build/fuzz-work/<target>/corpus from the seeds in fuzz/corpus/<target>, keeps crashing inputs
-# in build/fuzz-work/<target>/crashes and writes its output to build/fuzz-work/<target>/log; a table of
-# runs, speed, coverage and crashes ends the run, with the cores it had.
+# in build/fuzz-work/<target>/crashes and writes its output to build/fuzz-work/<target>/log. The first
+# line names the cores the run has; a table of runs, speed, coverage and crashes ends it.
 #   scripts/fuzz.sh [seconds] [target...]    targets: scene_file json_save binary_save ... (default all)
 #   scripts/fuzz.sh --seeds                  rewrites fuzz/corpus from the code (scene 0, levels, savers)
 # Settings:
