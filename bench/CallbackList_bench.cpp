@@ -41,6 +41,23 @@ static void BM_CallbackListInvoke(benchmark::State& state)
 }
 BENCHMARK(BM_CallbackListInvoke)->Arg(1)->Arg(10)->Arg(100);
 
+// The same listeners with the member function named at compile time (Delegate::Bind).
+static void BM_CallbackListInvokeBound(benchmark::State& state)
+{
+    std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
+    Engine::CallbackList<void(int)> list;
+    for (Counter& c : counters) {
+        list += Engine::Delegate<void(int)>::Bind<&Counter::Add>(&c);
+    }
+    for (auto _ : state) {
+        list.Invoke(1);
+        benchmark::ClobberMemory();
+    }
+    long sum = Sum(counters);
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_CallbackListInvokeBound)->Arg(1)->Arg(10)->Arg(100);
+
 static void BM_SigcSignalEmit(benchmark::State& state)
 {
     std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));

@@ -219,10 +219,35 @@ void BM_StartToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
-// A level's first frame, where its look dresses it, each time in a new runtime after the scene load:
-// the process has built that level's template before (the first iteration aside). Heap allocations of
-// that frame alone.
+// A level's first frame, where its look dresses it, after a scene reload in the runtime that built that
+// level's template and look before (as a retry or a replay of the level does): the goal is that this
+// frame costs what any other does. Heap allocations of that frame alone.
 void BM_LevelFirstFrame(benchmark::State& state)
+{
+    UseShippedAssets();
+    LevelProgress(static_cast<int>(state.range(0))).Store();
+    Runtime runtime;
+    SceneManager::LoadSceneList();
+    SceneManager::LoadSceneNow(0);
+    runtime.Frame(FrameSeconds);
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SceneManager::LoadSceneNow(0);
+        const std::size_t before = AllocationCount();
+        state.ResumeTiming();
+        runtime.Frame(FrameSeconds);
+        state.PauseTiming();
+        allocations += AllocationCount() - before;
+        state.ResumeTiming();
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelFirstFrame)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
+
+// The same frame in a new runtime each time, after its first scene load: what a process that plays one
+// level pays, the level's files read by the runtimes before.
+void BM_LevelFirstFrameNewRuntime(benchmark::State& state)
 {
     UseShippedAssets();
     LevelProgress(static_cast<int>(state.range(0))).Store();
@@ -242,6 +267,77 @@ void BM_LevelFirstFrame(benchmark::State& state)
     }
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LevelFirstFrame)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFirstFrameNewRuntime)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
+
+// Scene 0 loaded again in the runtime that loaded it before (the level's reload after a win or a retry):
+// the old level freed, the scene copied, the level built. Heap allocations of the load alone.
+void BM_SceneReload(benchmark::State& state)
+{
+    UseShippedAssets();
+    LevelProgress(static_cast<int>(state.range(0))).Store();
+    Runtime runtime;
+    SceneManager::LoadSceneList();
+    SceneManager::LoadSceneNow(0);
+    runtime.Frame(FrameSeconds);
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = AllocationCount();
+        SceneManager::LoadSceneNow(0);
+        allocations += AllocationCount() - before;
+        state.PauseTiming();
+        runtime.Frame(FrameSeconds);
+        state.ResumeTiming();
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SceneReload)->Arg(0)->Arg(9)->Unit(benchmark::kMicrosecond);
+
+// A whole level as a process playing level after level plays it: the scene reloaded in the same
+// runtime, the level's first frame, then the bot's play to the end, all timed. Simulated seconds per
+// wall second, the share of the wall time spent before the first frame of play (load and first
+// frame), and the simulated seconds of one level.
+void BM_WholeLevelWithLoad(benchmark::State& state)
+{
+    UseShippedAssets();
+    const int level = static_cast<int>(state.range(0));
+    HeadlessHost host;
+    Runtime runtime;
+    SceneManager::LoadSceneList();
+    LevelProgress(level).Store();
+    SceneManager::LoadSceneNow(0);
+    runtime.Frame(host.FrameSeconds());
+    double simulated = 0;
+    std::chrono::steady_clock::duration played{};
+    std::chrono::steady_clock::duration loading{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        LevelProgress(level).Store();
+        AutoplaySession session(AutoplaySession::Settings{});
+        const auto began = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        SceneManager::LoadSceneNow(0);
+        const double start = Time::GameTime();
+        session.Tick();
+        runtime.Frame(host.FrameSeconds());
+        session.Tick();
+        const auto loaded = std::chrono::steady_clock::now();
+        for (int count = 0; count < 60 * 90 && session.LevelsEnded() == 0; ++count) {
+            runtime.Frame(host.FrameSeconds());
+            session.Tick();
+        }
+        state.PauseTiming();
+        const auto ended = std::chrono::steady_clock::now();
+        played += ended - began;
+        loading += loaded - began;
+        simulated += Time::GameTime() - start;
+        state.ResumeTiming();
+    }
+    const double seconds = std::chrono::duration<double>(played).count();
+    state.counters["real_time_factor"] = simulated / seconds;
+    state.counters["load_share"] = std::chrono::duration<double>(loading).count() / seconds;
+    // Against the processor time of the benchmark's own figures, which a busy machine does not stretch.
+    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeLevelWithLoad)->Arg(0)->Arg(9)->Unit(benchmark::kMillisecond);
 
 } // namespace

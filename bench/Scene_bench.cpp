@@ -1,5 +1,7 @@
+#include "AllocationCounter.hpp"
 #include "platform/loop/Runtime.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/CopyPool.hpp"
 #include "platform/scene/Instantiate.hpp"
 #include "platform/scene/SceneFile.hpp"
 #include "platform/scene/SceneManager.hpp"
@@ -172,5 +174,78 @@ void BM_Instantiate100ObjectTemplate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_Instantiate100ObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+// A level's scenery: `count` copies of a 4-object tree placed under the level after each reload of a small
+// scene, by a CopyPool (the copies kept from the load before) against Instantiate (made anew each load).
+// Time and heap allocations of the placing alone.
+class SceneryCopies {
+public:
+    SceneryCopies()
+    {
+        std::filesystem::create_directories(assets.directory / "scenes");
+        std::ofstream(assets.directory / "scenes" / "Level.json") << R"({"objects": [{"name": "Level"}]})";
+        SceneManager::SetSceneList({"scenes/Level.json"});
+        original = BuildTrees(templates, 1, 4).front();
+    }
+
+    Transform& Reload()
+    {
+        SceneManager::LoadSceneNow(0);
+        return runtime.ActiveScene().Find("Level")->transform();
+    }
+
+    std::vector<CopyPool::Pose> Poses(int count) const
+    {
+        std::vector<CopyPool::Pose> poses;
+        for (int i = 0; i < count; ++i) {
+            poses.push_back(
+                {{static_cast<float>(i), 0, 2}, Quaternion::Euler(0, 7.0f * static_cast<float>(i), 0)});
+        }
+        return poses;
+    }
+
+    Runtime runtime;
+    BenchAssets assets;
+    Scene templates{"Templates", false};
+    GameObject* original = nullptr;
+};
+
+void BM_PlaceCopiesFromPool(benchmark::State& state)
+{
+    SceneryCopies scenery;
+    CopyPool pool(*scenery.original);
+    const std::vector<CopyPool::Pose> poses = scenery.Poses(static_cast<int>(state.range(0)));
+    pool.Place(poses, scenery.Reload());
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Transform& level = scenery.Reload();
+        const std::size_t before = AllocationCount();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(pool.Place(poses, level).size());
+        allocations += AllocationCount() - before;
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlaceCopiesFromPool)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaceCopiesByInstantiate(benchmark::State& state)
+{
+    SceneryCopies scenery;
+    const std::vector<CopyPool::Pose> poses = scenery.Poses(static_cast<int>(state.range(0)));
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Transform& level = scenery.Reload();
+        const std::size_t before = AllocationCount();
+        state.ResumeTiming();
+        for (const CopyPool::Pose& pose : poses) {
+            benchmark::DoNotOptimize(&Instantiate(*scenery.original, pose.position, pose.rotation, &level));
+        }
+        allocations += AllocationCount() - before;
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlaceCopiesByInstantiate)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

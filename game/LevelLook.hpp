@@ -3,7 +3,9 @@
 // after the last. On its first frame, before anything is drawn, it sets the scene's Sky (adding one to its
 // own object), places the look's scenery beside the track under the level's root ("LookScenery"), and
 // recolours the materials the look names on every renderer of the scene, through copies made once per
-// look and material in each runtime; the shared materials themselves never change. A look that does not
+// look and material in each runtime; the shared materials themselves never change. The runtime keeps each
+// look's settings once read, and the scenery of the look last shown: a scene load takes it back
+// (CopyPool), and the next level of that look places those same copies again. A look that does not
 // load leaves the level as it was, with one error line (LookSettings). In a process that never draws
 // (Application::DrawsFrames) it places only scenery with a collider and recolours nothing.
 #pragma once
@@ -40,8 +42,11 @@ protected:
     void Start() override;
 
 private:
-    void PlaceScenery(const LookSettings& look, const Engine::Spline& curve, int templateIndex);
-    void Recolour(const std::string& lookName, const LookSettings& look);
+    /// The holder of the scenery placed, if any.
+    Engine::Transform* PlaceScenery(const std::string& lookName, const LookSettings& look,
+                                    const Engine::Spline& curve, int templateIndex);
+    /// Every renderer of the scene but those of the scenery kept from an earlier level.
+    void Recolour(const std::string& lookName, const LookSettings& look, const Engine::Transform* scenery);
 
     std::optional<std::string> applied_;
 };

@@ -21,14 +21,15 @@ filter+='|BM_JsonSaverLoad|BM_BinarySaverLoad|BM_BareNlohmannParse|BM_PoolHandOu
 filter+='|BM_InstantiateAndDestroy20Objects|BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2'
 filter+='|BM_TriggerStep_BulletDbvt/colliders:1000/moving:2|BM_LevelFrameStillObjects'
 filter+='|BM_SplineSample/64|BM_SplinePeerLerpAndLook|BM_CallbackListInvoke/10|BM_SigcSignalEmit/10'
-filter+='|BM_BareIndirectCalls/10|BM_LevelFirstFrame'
+filter+='|BM_BareIndirectCalls/10|BM_CallbackListInvokeBound/10|BM_LevelFirstFrame'
+filter+='|BM_SceneReload|BM_WholeLevelWithLoad|BM_PlaceCopies'
 "$build/bench/splitrail_bench" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$scratch/bench.json" 2>"$scratch/bench.log"
 
 # The whole process over every level: its table's seconds per wall second (and per second of processor
 # time, which a busy machine does not stretch), the median of as many runs as each benchmark has. Each
 # level is also replayed for its difficulty column; those runs are not counted, so the figures are lower
-# bounds.
+# bounds. The simulated crowd (--crowd) is left out: its players run in worker processes of their own.
 python3 - "$build/splitrail" "$scratch" "$repetitions" >"$scratch/levels.time" <<'EOF_TIME'
 import os, statistics, subprocess, sys, time
 runs = []
@@ -36,8 +37,8 @@ for run in range(int(sys.argv[3])):
     before = os.times()
     begun = time.monotonic()
     with open(sys.argv[2] + "/levels.txt", "w") as table, open(sys.argv[2] + "/levels.log", "w") as log:
-        subprocess.run([sys.argv[1], "--levels", "all", "--data-dir", sys.argv[2] + "/data"], stdout=table,
-                       stderr=log, check=True)
+        subprocess.run([sys.argv[1], "--levels", "all", "--crowd", "0", "--data-dir", sys.argv[2] + "/data"],
+                       stdout=table, stderr=log, check=True)
     wall = time.monotonic() - begun
     after = os.times()
     runs.append((wall, after.children_user - before.children_user + after.children_system -
@@ -102,6 +103,14 @@ def whole_level():
              f"{factor:,.0f}x", "")
 
 @section
+def whole_level_with_load():
+    for level in ("0", "9"):
+        factor = get(f"BM_WholeLevelWithLoad/{level}", "real_time_factor")
+        share = get(f"BM_WholeLevelWithLoad/{level}", "load_share")
+        line(f"whole level {int(level) + 1} with its reload and first frame, in process", f"{factor:,.0f} s/s",
+             f"{share * 100:.0f} % of it before play", f"{factor:,.0f}x", ">= 10,000x")
+
+@section
 def levels_all():
     seconds = 0.0
     for row in open(sys.argv[2]).read().splitlines()[1:]:
@@ -124,8 +133,16 @@ def first_frame():
     for level in ("0", "9"):
         frame = get(f"BM_LevelFirstFrame/{level}")
         allocations = get(f"BM_LevelFirstFrame/{level}", "allocs")
-        line(f"first frame of level {int(level) + 1}, its template built before", f"{frame:.0f} us",
+        line(f"first frame of level {int(level) + 1}, reloaded in its runtime", f"{frame:.0f} us",
              f"{allocations:,.0f} allocations", "", "<= 200 us, <= 100 allocations")
+        frame = get(f"BM_LevelFirstFrameNewRuntime/{level}")
+        allocations = get(f"BM_LevelFirstFrameNewRuntime/{level}", "allocs")
+        line(f"first frame of level {int(level) + 1} in a new runtime", f"{frame:.0f} us",
+             f"{allocations:,.0f} allocations", "", "")
+        reload = get(f"BM_SceneReload/{level}")
+        allocations = get(f"BM_SceneReload/{level}", "allocs")
+        line(f"scene reload of level {int(level) + 1} in its runtime", f"{reload:.0f} us",
+             f"{allocations:,.0f} allocations", "", "")
 
 @section
 def start_to_first_frame():
@@ -161,6 +178,16 @@ def pool():
          f"{pool / made:.3f}x", "<= 0.1x")
 
 @section
+def copy_pool():
+    pool = get("BM_PlaceCopiesFromPool/200")
+    made = get("BM_PlaceCopiesByInstantiate/200")
+    pool_allocations = get("BM_PlaceCopiesFromPool/200", "allocs")
+    made_allocations = get("BM_PlaceCopiesByInstantiate/200", "allocs")
+    line("200 copies placed after a reload: kept in a pool vs instantiated",
+         f"{pool:.0f} us, {pool_allocations:,.0f} allocations", f"{made:.0f} us, {made_allocations:,.0f} allocations",
+         f"{pool / made:.2f}x", "")
+
+@section
 def trigger_step():
     ours = get("BM_TriggerStep_PhysicsWorld/colliders:1000/moving:2")
     bullet = get("BM_TriggerStep_BulletDbvt/colliders:1000/moving:2")
@@ -183,6 +210,9 @@ def callback_list():
          f"{ours / sigc:.2f}x", "")
     line("callback list, 10 members vs a bare loop of 10 indirect calls", f"{ours:.1f} ns", f"{bare:.1f} ns",
          f"{ours / bare:.2f}x", "<= 1.1x")
+    bound = get("BM_CallbackListInvokeBound/10")
+    line("callback list, 10 Bind members vs a bare loop of 10 indirect calls", f"{bound:.1f} ns",
+         f"{bare:.1f} ns", f"{bound / bare:.2f}x", "<= 1.1x")
 
 @section
 def allocations():

@@ -7,7 +7,8 @@
 // The warm-up lasts until every template has been played (a template and its level look are made the
 // first time it is shown) and at least --warmup levels have ended. From then on it measures the resident
 // set size and the heap in use at each level's end, and the count of live engine objects at each level's
-// start: memory at a template's last end against its first after the warm-up (the same point of the same
+// start (after its first frame, once its look has placed the scenery it keeps from the level before):
+// memory at a template's last end against its first after the warm-up (the same point of the same
 // level, so the level being played does not count as growth), and the live count, which must be the same
 // every time a template starts. Exit status 1 when memory grew past the limit, objects leaked, an error
 // line was logged or a level never ended.
@@ -186,6 +187,13 @@ private:
         if (!manager) {
             return;
         }
+        if (startedTemplate_) {
+            // Counted once every template has been loaded: the first plays add them to the storage scene.
+            if (warm_) {
+                CountLiveAtStart(*startedTemplate_);
+            }
+            startedTemplate_.reset();
+        }
         if (manager != current_.Get()) {
             current_ = manager;
             ++started_;
@@ -199,12 +207,10 @@ private:
             if (!lostTemplate_.empty()) {
                 (name == lostTemplate_ ? retried_ : wrongRetries_) += 1;
             }
-            // Counted once every template has been loaded: the first plays add them to the storage scene.
-            if (warm_) {
-                CountLiveAtStart(name);
-            }
+            startedTemplate_ = name;
         }
-        if (wallPending_ && DropWallAhead(scene, *manager)) {
+        // After the count: the wall is no part of the level.
+        if (wallPending_ && !startedTemplate_ && DropWallAhead(scene, *manager)) {
             wallPending_ = false;
         }
         if (++levelFrames_ > static_cast<long>(options_.longestLevel * 60)) {
@@ -274,6 +280,8 @@ private:
     std::size_t templates_ = 0;
     Ref<GameManager> current_;
     std::map<std::string, std::size_t> liveAtStart_;
+    /// The template just loaded, whose live count is taken after the level's first frame.
+    std::optional<std::string> startedTemplate_;
     /// The template of the level that just ended in a loss, which the retry must play again.
     std::string lostTemplate_;
     int retried_ = 0;

@@ -3,7 +3,9 @@
 /// the same free function, the same member function on the same object, or come from one construction
 /// from a lambda or functor (copies share that identity; separately made delegates never compare equal).
 /// Free and member functions are stored inline without allocation; a functor lives in one shared heap block
-/// owned by every copy, so a mutable functor's state is shared by the copies. Calling is one indirect call.
+/// owned by every copy, so a mutable functor's state is shared by the copies. Calling is one indirect call,
+/// plus the member function pointer's own call for a member function held at run time (Bind names the
+/// member function at compile time and saves that second call).
 #pragma once
 
 #include "platform/core/Errors.hpp"
@@ -73,6 +75,27 @@ public:
         thunk_ = &CallMethod<T, M>;
     }
 
+    /// A member function named at compile time, on an object (not owned, as above): the call goes straight
+    /// to the method, one indirect call in all where a member function pointer held at run time costs two.
+    /// Equal to Delegate(object, Method), so either form removes the other.
+    template <auto Method, class T>
+    requires std::is_member_function_pointer_v<decltype(Method)> &&
+        std::is_invocable_r_v<R, decltype(Method), T*, Args...>
+    static Delegate Bind(T* object)
+    {
+        static_assert(Method != nullptr, "Bind needs a member function");
+        if (object == nullptr) {
+            throw ArgumentError("Delegate needs a live object and a method");
+        }
+        static_assert(sizeof(Method) <= MethodBytes,
+                      "member function pointer larger than the delegate's buffer");
+        Delegate bound;
+        bound.StoreMethod(Method);
+        bound.target_ = const_cast<void*>(static_cast<const void*>(object));
+        bound.thunk_ = &CallBound<T, Method>;
+        return bound;
+    }
+
     /// Any other callable (lambda, functor), copied into a new identity shared by copies of this delegate.
     // IsFunctor refuses a Delegate, so the copy and move constructors are never hidden.
     template <class F>
@@ -97,11 +120,12 @@ public:
         return thunk_(*this, std::forward<Args>(args)...);
     }
 
-    /// Same identity (empty delegates are equal to each other).
+    /// Same identity (empty delegates are equal to each other). The thunk is left out so that a member
+    /// function bound at compile time equals the same one held as a pointer: the target and the stored
+    /// function tell every kind apart (a free function has no target, a functor no stored function).
     friend bool operator==(const Delegate& a, const Delegate& b)
     {
-        return a.thunk_ == b.thunk_ && a.target_ == b.target_ &&
-               std::memcmp(a.method_, b.method_, MethodBytes) == 0;
+        return a.target_ == b.target_ && std::memcmp(a.method_, b.method_, MethodBytes) == 0;
     }
 
 private:
@@ -126,6 +150,15 @@ private:
         } else {
             return std::invoke(self.LoadMethod<M>(), static_cast<T*>(self.target_),
                                std::forward<Args>(args)...);
+        }
+    }
+
+    template <class T, auto Method> static R CallBound(const Delegate& self, Args&&... args)
+    {
+        if constexpr (std::is_void_v<R>) {
+            std::invoke(Method, static_cast<T*>(self.target_), std::forward<Args>(args)...);
+        } else {
+            return std::invoke(Method, static_cast<T*>(self.target_), std::forward<Args>(args)...);
         }
     }
 

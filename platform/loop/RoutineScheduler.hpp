@@ -77,8 +77,13 @@ private:
                 PassAfterChange<Kind>(list, state, i, now);
                 return;
             }
+            // A wait of no time keeps the wake time it had: that was at or before now, so the next pass
+            // finds it due just as it would now + 0 (the game clock does not run back within a runtime),
+            // and the common frame wait stores nothing.
             if constexpr (Kind == RoutineWait::Time) {
-                state.wakeTime = now + state.delay;
+                if (state.delay != 0.0f) {
+                    state.wakeTime = now + state.delay;
+                }
             }
         }
         list.passing = false;

@@ -53,6 +53,7 @@ struct SceneManager::State final : Service {
         std::vector<Ref<GameObject>> templates;
     };
     std::map<std::string, KeptScene, std::less<>> kept;
+    std::vector<std::weak_ptr<const UnloadListener>> unloadListeners;
 
     void RunPending()
     {
@@ -86,12 +87,25 @@ struct SceneManager::State final : Service {
             Log::Error(error.what());
             return false;
         }
+        TellUnloading(Runtime::Current().ActiveScene());
         auto scene = std::make_unique<Scene>(std::filesystem::path(file).stem().string(), true);
         scene->SetBuildIndex(index);
         Scene& live = *scene;
         Runtime::Current().SetActiveScene(std::move(scene));
         live.MoveHere(roots);
         return true;
+    }
+
+    void TellUnloading(Scene& leaving)
+    {
+        std::erase_if(unloadListeners, [](const auto& listener) { return listener.expired(); });
+        // A listener may add another: walk a snapshot.
+        const auto listeners = unloadListeners;
+        for (const auto& weak : listeners) {
+            if (const auto listener = weak.lock()) {
+                (*listener)(leaving);
+            }
+        }
     }
 
     /// The scene file's roots, built into `staging`: a copy of the kept reading while the file still reads
@@ -296,6 +310,11 @@ bool SceneManager::LoadSceneNow(int index)
 int SceneManager::ActiveSceneIndex()
 {
     return Runtime::Current().ActiveScene().BuildIndex();
+}
+
+void SceneManager::AddUnloadListener(std::weak_ptr<const UnloadListener> listener)
+{
+    Current().unloadListeners.push_back(std::move(listener));
 }
 
 GameObject* SceneManager::LoadTemplate(std::string_view name)

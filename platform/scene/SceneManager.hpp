@@ -4,13 +4,16 @@
 /// scene, and the level templates, loaded by name ("levels/Level01" is the file "levels/Level01.json") and
 /// kept in one storage scene for the life of the runtime. A template a scene only refers to is read when
 /// first instantiated (or asked for by LoadTemplate), so a scene naming many starts as fast as one naming
-/// one. A refused file leaves one error line and changes nothing. State lives in a service of the current
-/// Runtime, so each runtime starts clean.
+/// one. A refused file leaves one error line and changes nothing. Before a load replaces the active scene,
+/// the unload listeners see it whole, so what should outlive it (kept copies, CopyPool) can leave it. State
+/// lives in a service of the current Runtime, so each runtime starts clean.
 #pragma once
 
 #include "platform/core/Scene.hpp"
 #include "platform/scene/SceneFile.hpp"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +36,11 @@ public:
     static bool LoadSceneNow(int index);
     /// The build index of the active scene (-1 for one built in code).
     static int ActiveSceneIndex();
+
+    /// Called with the active scene just before a load replaces it, every object of it still standing.
+    using UnloadListener = std::function<void(Scene&)>;
+    /// Listens to the loads of the current runtime for as long as `listener` stands (nothing to remove).
+    static void AddUnloadListener(std::weak_ptr<const UnloadListener> listener);
 
     /// The root of a template, loaded on first use; nullptr with an error line when refused or absent.
     static GameObject* LoadTemplate(std::string_view name);

@@ -11,10 +11,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -204,6 +207,62 @@ TEST_F(ShippedLooksTest, EveryLookOfScene0LoadsWithItsSceneryAndNoTwoShareASky)
         skies.insert(fmt::format("{:.2f} {:.2f} {:.2f}", z.r, z.g, z.b));
     }
     EXPECT_EQ(skies.size(), look.looks.size());
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+/// Where each piece of the scenery stands and what it draws with, in order.
+struct PlacedPiece {
+    std::string name;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    std::vector<const Material*> materials;
+    Ref<GameObject> object;
+
+    bool operator==(const PlacedPiece& other) const
+    {
+        return std::tie(name, position, rotation, scale, materials) ==
+               std::tie(other.name, other.position, other.rotation, other.scale, other.materials);
+    }
+};
+
+std::vector<PlacedPiece> SceneryOf(const Scene& scene)
+{
+    std::vector<PlacedPiece> pieces;
+    const GameObject* holder = scene.Find("LookScenery");
+    for (int i = 0; holder && i < holder->transform().ChildCount(); ++i) {
+        Transform& piece = holder->transform().GetChild(i);
+        PlacedPiece placed{
+            piece.gameObject().Name(),          piece.Position(), piece.Rotation(), piece.LossyScale(), {},
+            Ref<GameObject>(piece.gameObject())};
+        for (const Renderer* renderer : piece.gameObject().GetComponentsInChildren<Renderer>(true)) {
+            placed.materials.push_back(renderer->sharedMaterial());
+        }
+        pieces.push_back(std::move(placed));
+    }
+    return pieces;
+}
+
+TEST_F(ShippedLooksTest, ALevelOfTheLookShownLastReusesItsSceneryCopiesAndPlacesThemAsAFreshBuildDoes)
+{
+    Load(1);
+    const std::vector<PlacedPiece> fresh = SceneryOf(scene());
+    ASSERT_GT(fresh.size(), 10u);
+    Load(0);
+    const std::vector<PlacedPiece> other = SceneryOf(scene());
+    EXPECT_NE(other, fresh) << "another level of the look, its own scenery";
+    EXPECT_TRUE(other.front().object == fresh.front().object) << "from the same copies";
+    Load(1);
+    const std::vector<PlacedPiece> again = SceneryOf(scene());
+    EXPECT_EQ(again, fresh) << "placed and coloured exactly as the first time";
+    const auto live = static_cast<std::size_t>(std::count_if(
+        fresh.begin(), fresh.end(), [](const PlacedPiece& piece) { return bool(piece.object); }));
+    EXPECT_GE(live, std::min(fresh.size(), other.size())) << "copies reused, not made anew";
+
+    Load(5);
+    EXPECT_TRUE(std::none_of(fresh.begin(), fresh.end(), [](const PlacedPiece& piece) {
+        return bool(piece.object);
+    })) << "another look frees the copies of the last one";
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
 }
 

@@ -88,6 +88,19 @@ TEST_F(CallbackListTest, RemoveMatchesTheSameMethodOnTheSameObjectOnly)
     EXPECT_TRUE(list.Contains(Listener(&b, &Named::Hear)));
 }
 
+TEST_F(CallbackListTest, ABoundMethodAndAMethodPointerRemoveEachOther)
+{
+    Listeners list;
+    list += Listener::Bind<&Named::Hear>(&a);
+    list += B;
+    list += Listener::Bind<&Named::Hear>(&c);
+    EXPECT_EQ(Heard(list, log), (std::vector<std::string>{"A", "B", "C"}));
+    list -= A;
+    list -= Listener::Bind<&Named::Hear>(&b);
+    EXPECT_EQ(Heard(list, log), (std::vector<std::string>{"C"}));
+    EXPECT_TRUE(list.Contains(C));
+}
+
 TEST_F(CallbackListTest, SeparatelyMadeLambdasAreDifferentMembers)
 {
     const auto body = [this] { log.push_back("L"); };

@@ -79,6 +79,25 @@ TEST(Delegate, NullObjectIsRefused)
 {
     Counter* none = nullptr;
     EXPECT_THROW(IntDelegate(none, &Counter::Add), Engine::ArgumentError);
+    EXPECT_THROW(IntDelegate::Bind<&Counter::Add>(none), Engine::ArgumentError);
+}
+
+TEST(Delegate, BoundMethodCallsLikeAMethodPointer)
+{
+    Counter counter;
+    const Counter constCounter{10};
+    Derived derived;
+    const IntDelegate add = IntDelegate::Bind<&Counter::Add>(&counter);
+    const IntDelegate peek = IntDelegate::Bind<&Counter::Peek>(&constCounter);
+    const IntDelegate id = IntDelegate::Bind<&Base::Id>(static_cast<Base*>(&derived));
+    EXPECT_EQ(add(4), 4);
+    EXPECT_EQ(add(4), 8);
+    EXPECT_EQ(counter.total, 8);
+    EXPECT_EQ(peek(1), 11);
+    EXPECT_EQ(id(0), 2) << "a virtual method dispatches on the object";
+    const Engine::Delegate<void(int)> discard = Engine::Delegate<void(int)>::Bind<&Counter::Add>(&counter);
+    discard(2);
+    EXPECT_EQ(counter.total, 10);
 }
 
 TEST(Delegate, IdentityOfFunctionsAndMethods)
@@ -100,6 +119,15 @@ TEST(Delegate, IdentityOfFunctionsAndMethods)
         {"free function vs method", &Twice, {&a, &Counter::Add}, false},
         {"empty vs function", {}, &Twice, false},
         {"empty vs empty", {}, {}, true},
+        {"bound vs pointer, same method and object",
+         IntDelegate::Bind<&Counter::Add>(&a),
+         {&a, &Counter::Add},
+         true},
+        {"bound, other object", IntDelegate::Bind<&Counter::Add>(&a), IntDelegate::Bind<&Counter::Add>(&b),
+         false},
+        {"bound, other method", IntDelegate::Bind<&Counter::Add>(&a), {&a, &Counter::Sub}, false},
+        {"bound vs free function", IntDelegate::Bind<&Counter::Add>(&a), &Twice, false},
+        {"bound vs empty", IntDelegate::Bind<&Counter::Add>(&a), {}, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.left == c.right, c.equal) << c.name;
