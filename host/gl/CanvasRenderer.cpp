@@ -27,6 +27,9 @@ CanvasRenderer::CanvasRenderer()
     io.LogFilename = nullptr;
     labels_ = std::make_unique<LabelRenderer>();
     ImGui_ImplOpenGL3_Init(GlslVersion);
+    // The fonts' atlas and the shaders are made now rather than at the first frame, so that the drawing
+    // context takes the upload and the compiles in while the first scene loads.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
     canvases_.reserve(16);
     ImGui::SetCurrentContext(previous ? previous : context_);
 }

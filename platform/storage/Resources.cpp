@@ -30,6 +30,9 @@ struct AssetsState {
     std::filesystem::path canonicalOf;
     std::filesystem::path canonicalRoot;
     std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>> resolved;
+    // The canonical form of each folder (relative to the assets) a name was looked up in, so that another
+    // file there costs one look at the file itself rather than a walk of its whole path.
+    std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>> folders;
 };
 
 AssetsState& Assets()
@@ -109,6 +112,43 @@ std::string Quoted(std::string_view name)
     return "Resource \"" + std::string(name) + "\"";
 }
 
+// The canonical path of `root / name` (root canonical), from the canonical form of its folder, found once,
+// and the file itself when that is no link; a name with "." or empty parts, or a link, takes the full walk.
+std::filesystem::path Canonical(AssetsState& state, const std::filesystem::path& root, std::string_view name,
+                                std::error_code& error)
+{
+    const std::filesystem::path relative(name);
+    const auto leaf = relative.filename();
+    if (leaf.empty() || leaf == "." || relative.lexically_normal() != relative) {
+        return std::filesystem::canonical(root / relative, error);
+    }
+    const std::string folderName = relative.parent_path().string();
+    std::filesystem::path folder;
+    {
+        std::lock_guard lock(state.mutex);
+        if (const auto known = state.folders.find(folderName); known != state.folders.end()) {
+            folder = known->second;
+        }
+    }
+    if (folder.empty()) {
+        folder = folderName.empty() ? root : std::filesystem::canonical(root / folderName, error);
+        if (error) {
+            return {};
+        }
+        std::lock_guard lock(state.mutex);
+        if (state.canonicalRoot == root) {
+            state.folders.insert_or_assign(folderName, folder);
+        }
+    }
+    auto file = folder / leaf;
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (error) {
+        return {};
+    }
+    return status.type() == std::filesystem::file_type::symlink ? std::filesystem::canonical(file, error)
+                                                                : file;
+}
+
 // The file for `name`, or why there is none, worded to follow the quoted name in a log line.
 Resources::Lookup Look(std::string_view name, std::filesystem::path* found)
 {
@@ -124,6 +164,7 @@ Resources::Lookup Look(std::string_view name, std::filesystem::path* found)
         std::lock_guard lock(state.mutex);
         if (state.canonicalOf != assets || state.canonicalRoot.empty()) {
             state.resolved.clear();
+            state.folders.clear();
             state.canonicalRoot = std::filesystem::canonical(assets, error);
             state.canonicalOf = error ? std::filesystem::path() : assets;
         }
@@ -137,8 +178,11 @@ Resources::Lookup Look(std::string_view name, std::filesystem::path* found)
             state.resolved.erase(known);
         }
     }
-    const auto file = root.empty() ? std::filesystem::path() : std::filesystem::canonical(root / name, error);
-    if (root.empty() || error) {
+    if (root.empty()) {
+        return {State::Missing, "not found in " + assets.string()};
+    }
+    const auto file = Canonical(state, root, name, error);
+    if (error) {
         return {State::Missing, "not found in " + assets.string()};
     }
     if (!IsInside(file, root)) {

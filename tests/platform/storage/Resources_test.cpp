@@ -107,6 +107,27 @@ TEST_F(ResourcesTest, ASymbolicLinkLeadingOutOfTheAssetsIsRefusedOneLeadingInsid
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// The second name in a folder is resolved from the folder's form found for the first: a link there is
+// still followed or refused, a missing file is still missing, and "." parts still lead to the file.
+TEST_F(ResourcesTest, AFolderAlreadyLookedInStillFollowsAndRefusesLinksInIt)
+{
+    WriteFile(assets / "real" / "a.txt", "a");
+    WriteFile(assets / "real" / "b.txt", "b");
+    std::filesystem::create_directory_symlink(assets / "real", assets / "linked");
+    EXPECT_EQ(Resources::LoadText("linked/a.txt"), "a");
+    std::filesystem::create_symlink(root / "secret.txt", assets / "real" / "escape.txt");
+    std::filesystem::create_symlink(assets / "real" / "a.txt", assets / "real" / "alias.txt");
+
+    EXPECT_EQ(Resources::LoadText("linked/b.txt"), "b");
+    EXPECT_EQ(Resources::LoadText("real/alias.txt"), "a");
+    EXPECT_EQ(Resources::LoadText("real/./b.txt"), "b");
+    log.Clear();
+    EXPECT_EQ(Resources::LoadText("linked/escape.txt"), std::nullopt);
+    EXPECT_EQ(OnlyError(), "Resource \"linked/escape.txt\" refused: it leads outside " +
+                               std::filesystem::canonical(assets).string());
+    EXPECT_FALSE(Resources::Exists("linked/none.txt"));
+}
+
 TEST_F(ResourcesTest, AMissingResourceIsOneLineAndExistsSaysNoQuietly)
 {
     EXPECT_EQ(Resources::LoadText("names/male.txt"), std::nullopt);
