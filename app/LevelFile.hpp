@@ -7,7 +7,8 @@
 #include <filesystem>
 
 /// The level template in the file, read into the current runtime's template storage. Throws FormatError
-/// with the file's one located line when it does not load.
+/// with the file's one located line when it does not load, or when a node of its curve lies farther out
+/// than any track goes (a coordinate thrown off by a slip).
 Engine::GameObject& ReadLevelFile(const std::filesystem::path& file);
 
 /// Scene 0 as the game loads it, with `level` as its only template, made the active scene: its

@@ -11,6 +11,7 @@
 #include "app/LevelFile.hpp"
 #include "platform/core/Errors.hpp"
 #include "platform/loop/Runtime.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/storage/Resources.hpp"
 
 #include <cstdio>
@@ -56,6 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     runtime.SetActiveScene(std::make_unique<Scene>("Empty", true));
     if (level && *level) {
         DestroyImmediate(level->Get());
+    }
+    // The physics world gives a removed collider's slot back at its next step, which the game takes every
+    // frame; no frame runs here, so without this step its slots grew by a level's colliders each input.
+    PhysicsWorld& world = runtime.GetService<PhysicsWorld>();
+    world.Step();
+    if (world.ColliderCount() != 0) {
+        std::fprintf(stderr,
+                     "level validate fuzzer: %d colliders of a destroyed level are still in the world\n",
+                     world.ColliderCount());
+        std::abort();
     }
     return 0;
 }

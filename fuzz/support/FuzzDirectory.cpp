@@ -1,5 +1,7 @@
 #include "support/FuzzDirectory.hpp"
 
+#include "platform/storage/DurableWrites.hpp"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +23,9 @@ struct Scratch {
             std::abort();
         }
         path = pattern;
+        // Thrown away at the end like the level tools' data directories, and as they do, every write
+        // still happens in order but none waits for the disk.
+        Engine::DurableWrites::SetFlushesToDisk(false);
     }
 
     ~Scratch()

@@ -1,6 +1,7 @@
 // The scratch directory a fuzz target keeps its files in while it runs: one per process, created on
 // first use under the system temp directory (TMPDIR; scripts/fuzz.sh points it at memory) and removed with
-// its content when the process ends normally. Helpers write an input into it as a file and clear it.
+// its content when the process ends normally; while it is in use, durable writes skip the flush to disk.
+// Helpers write an input into it as a file and clear it.
 #pragma once
 
 #include <cstddef>

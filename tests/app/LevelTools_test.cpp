@@ -111,14 +111,6 @@ TEST(LevelTools, ValidateGivesOneLocatedLineForEachFaultOfALevelFile)
                                 "transform": {"position": [0, 0.5, 60], "scale": [8, 2, 0.6]},
                                 "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}}]})"),
          "object 'Small/Pieces/WallAcross': the bot lost here, "},
-        // A node thrown far off: the track would take millions of rails, and the checks that measure along
-        // the curve once never ended on it.
-        {"FarNode",
-         Level(Gate(R"({"TrackPlacement": {"distance": 40}})"), R"({"instance": "prefabs/FinishLine"})",
-               R"({"instance": "prefabs/Runner"})",
-               R"({"instance": "prefabs/Track", "overrides": {"Spline":
-                   {"nodes": [[0, 0, 0], [0, 0, 60], [1.3e11, 0, 120]]}}})"),
-         "the game reported: RailTrack on 'Track': a curve "},
         // What the bot runs into names the object and field to change, not the level.
         {"UnreachableGate", Level(Gate(R"({"Shape": {"type": 3}, "TrackPlacement": {"distance": 40}})")),
          "object 'Small/Pieces/GateSpread': component 'Shape': field 'type': 3: the legs reach leg positions "
@@ -148,6 +140,13 @@ TEST(LevelTools, ValidateGivesOneLocatedLineForEachFaultOfALevelFile)
     }
     std::ofstream(dir / "Broken.json") << Level(R"({"instance": "prefabs/Gate"})");
     arguments.push_back((dir / "Broken.json").string());
+    // A node thrown far off: the track would take millions of rails, and the checks measured along the
+    // curve for seconds before they said so. The reading refuses it, once, naming the node.
+    std::ofstream(dir / "FarNode.json")
+        << Level(Gate(R"({"TrackPlacement": {"distance": 40}})"), R"({"instance": "prefabs/FinishLine"})",
+                 R"({"instance": "prefabs/Runner"})", R"({"instance": "prefabs/Track", "overrides": {"Spline":
+            {"nodes": [[0, 0, 0], [0, 0, 60], [1.3e11, 0, 120]]}}})");
+    arguments.push_back((dir / "FarNode.json").string());
     arguments.push_back((dir / "Missing.json").string());
     arguments.insert(arguments.end(), {"--assets", Assets});
 
@@ -168,7 +167,15 @@ TEST(LevelTools, ValidateGivesOneLocatedLineForEachFaultOfALevelFile)
     EXPECT_TRUE(run.Has("Template file '" + (dir / "Broken.json").string() +
                         "': object 'Small/Pieces/Gate': field 'instance': missing prefab 'prefabs/Gate'"));
     EXPECT_TRUE(run.Has("Template file '" + (dir / "Missing.json").string() + "': cannot be read"));
-    EXPECT_TRUE(run.Has(std::to_string(cases.size() + 1) + " of " + std::to_string(cases.size() + 2) +
+    const std::string far = (dir / "FarNode.json").string();
+    EXPECT_TRUE(run.Has("Template file '" + far +
+                        "': object 'Small/Track': component 'Spline': field 'nodes[2]': x 1.3e+11 is "
+                        "farther out than any track goes: nodes lie within 100000 of the level's origin"));
+    EXPECT_EQ(std::count_if(run.lines.begin(), run.lines.end(),
+                            [&](const std::string& line) { return line.find(far) != std::string::npos; }),
+              1)
+        << "one cause, one line";
+    EXPECT_TRUE(run.Has(std::to_string(cases.size() + 2) + " of " + std::to_string(cases.size() + 3) +
                         " level files have problems"));
     EXPECT_FALSE(run.Has("Level Win!")) << "the game's information lines stay off the report";
 }
