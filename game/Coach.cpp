@@ -31,9 +31,11 @@ void Coach::Start()
     manager_ = scene.FindFirstObjectByType<GameManager>();
     player_ = manager_ ? manager_->player : Ref<Player>();
     tutorial_ = manager_ && manager_->BuiltProgress().LevelNumber() == 1;
-    for (Shape* shape : scene.FindObjectsByType<Shape>()) {
-        gates_.emplace_back(shape);
-    }
+    // Straight into the list: a found-list of its own would be built and dropped at every load.
+    scene.ForEachObjectByType<Shape>([this](Shape& shape) {
+        gates_.emplace_back(&shape);
+        return true;
+    });
     ShowHand(0, false);
     ShowArrow(0, false);
     ShowTip(nullptr);

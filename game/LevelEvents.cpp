@@ -14,9 +14,11 @@ void LevelEvents::Start()
     Scene& scene = Runtime::Current().ActiveScene();
     manager_ = scene.FindFirstObjectByType<GameManager>();
     player_ = manager_ ? manager_->player : Ref<Player>();
-    for (Shape* shape : scene.FindObjectsByType<Shape>()) {
-        gates_.push_back({Ref<Shape>(shape)});
-    }
+    // Straight into the list: a found-list of its own would be built and dropped at every load.
+    scene.ForEachObjectByType<Shape>([this](Shape& shape) {
+        gates_.push_back({Ref<Shape>(&shape)});
+        return true;
+    });
 }
 
 void LevelEvents::Update()

@@ -51,9 +51,11 @@ void RunFeedback::Start()
     Scene& scene = Runtime::Current().ActiveScene();
     manager_ = scene.FindFirstObjectByType<GameManager>();
     camera_ = scene.FindFirstObjectByType<FollowCamera>();
-    for (Shape* shape : scene.FindObjectsByType<Shape>()) {
-        gates_.push_back({Ref<Shape>(shape)});
-    }
+    // Straight into the list: a found-list of its own would be built and dropped at every load.
+    scene.ForEachObjectByType<Shape>([this](Shape& shape) {
+        gates_.push_back({Ref<Shape>(&shape)});
+        return true;
+    });
     run_.gates = static_cast<int>(gates_.size());
     if (gateBurst) {
         // A first play makes the room a burst needs: the first pass allocates nothing.

@@ -32,7 +32,8 @@ void Shape::Start()
         prepare(pipe->GetComponentInChildren<MeshRenderer>());
     }
     // A leg touches a child of the gate that carries a collider; a rejection flashes its second renderer.
-    std::vector<MeshRenderer*> renderers;
+    // One list for every gate's look-up: a list of its own would be made and dropped per gate and load.
+    thread_local std::vector<MeshRenderer*> renderers;
     const Transform& root = transform();
     for (int i = 0; i < root.ChildCount(); ++i) {
         const GameObject& child = root.GetChild(i).gameObject();
@@ -41,6 +42,7 @@ void Shape::Start()
             prepare(renderers.size() >= 2 ? renderers[1] : nullptr);
         }
     }
+    renderers.clear();
 }
 
 void Shape::Accepted()

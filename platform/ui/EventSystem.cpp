@@ -23,7 +23,7 @@ bool Listens(const Component& component)
 template <class Handler> bool HasHandler(const GameObject& object)
 {
     for (const auto& component : object.Components()) {
-        if (dynamic_cast<Handler*>(component.get()) && Listens(*component)) {
+        if (ComponentCast<Handler>(component.get()) && Listens(*component)) {
             return true;
         }
     }
@@ -52,7 +52,7 @@ void Execute(GameObject* object, const char* step, std::vector<Ref<Component>>& 
     }
     const std::size_t base = scratch.size();
     for (const auto& component : object->Components()) {
-        if (dynamic_cast<Handler*>(component.get())) {
+        if (ComponentCast<Handler>(component.get())) {
             scratch.emplace_back(component.get());
         }
     }
@@ -82,7 +82,7 @@ void CollectGraphics(const GameObject& object, std::vector<const Graphic*>& grap
         return;
     }
     for (const auto& component : object.Components()) {
-        if (const auto* graphic = dynamic_cast<const Graphic*>(component.get())) {
+        if (const auto* graphic = ComponentCast<const Graphic>(component.get())) {
             graphics.push_back(graphic);
         }
     }
